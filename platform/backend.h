@@ -1,6 +1,6 @@
 // The one small table of operations behind which a backend shows the
-// screen surface and feeds input and time: sdl/ on a real desktop,
-// headless/ in memory for tests.
+// screen surface and feeds input and time: x11/ for run mode on an X
+// display, sdl/ on a desktop otherwise, headless/ in memory for tests.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,8 @@ struct InputEvent {
         Close,       // the desktop's close button of window
         Moved,       // the desktop moved window to x, y
         Quit,        // the display went away or a signal asks the program to end
+        InputRefused,  // grabInput(true) has not had the keyboard and the pointer for 3 s:
+                       // another program holds them (reported once; the backend keeps trying)
     } kind = None;
     uint32_t time = 0;  // backend clock, ms
     int x = 0, y = 0;   // pointer, screen coordinates

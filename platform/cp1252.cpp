@@ -14,19 +14,6 @@ const uint16_t kHighControls[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
 };
 
-void AppendUtf8(uint32_t cp, std::string *out) {
-    if (cp < 0x80) {
-        out->push_back(char(cp));
-    } else if (cp < 0x800) {
-        out->push_back(char(0xC0 | (cp >> 6)));
-        out->push_back(char(0x80 | (cp & 0x3F)));
-    } else {
-        out->push_back(char(0xE0 | (cp >> 12)));
-        out->push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out->push_back(char(0x80 | (cp & 0x3F)));
-    }
-}
-
 // Decodes one UTF-8 sequence at *p and advances past it; false for a
 // malformed, overlong or surrogate sequence.
 bool NextCodePoint(const unsigned char **p, uint32_t *cp) {
@@ -49,6 +36,19 @@ bool NextCodePoint(const unsigned char **p, uint32_t *cp) {
 }
 
 }  // namespace
+
+void AppendUtf8(uint32_t cp, std::string *out) {
+    if (cp < 0x80) {
+        out->push_back(char(cp));
+    } else if (cp < 0x800) {
+        out->push_back(char(0xC0 | (cp >> 6)));
+        out->push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+        out->push_back(char(0xE0 | (cp >> 12)));
+        out->push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out->push_back(char(0x80 | (cp & 0x3F)));
+    }
+}
 
 uint32_t AnsiToUnicode(uint8_t c) {
     return c >= 0x80 && c <= 0x9F ? kHighControls[c - 0x80] : c;

@@ -2,6 +2,7 @@
 // window messages, paint and timer messages, in the order Windows gives
 // them; SendMessage, TranslateMessage and DispatchMessage.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -19,6 +20,7 @@ std::deque<InputEvent> g_input;
 bool g_quitPosted;
 int g_quitCode;
 bool g_forcedQuit;  // the display went away or a signal asked us to end
+bool (*g_isLock)();
 DWORD g_messageTime;
 std::vector<std::string> g_registered;
 
@@ -114,6 +116,12 @@ void HandleWindowEvent(const InputEvent &ev) {
         break;
     case InputEvent::Quit:
         g_forcedQuit = true;
+        break;
+    case InputEvent::InputRefused:
+        if (!g_isLock || !g_isLock()) break;
+        std::fprintf(stderr, "wubrix: another program holds the keyboard; the screen is not locked\n");
+        g_forcedQuit = true;
+        g_quitCode = 1;
         break;
     default:
         break;
@@ -325,6 +333,7 @@ void ResetMessageState() {
     g_input.clear();
     g_quitPosted = g_forcedQuit = false;
     g_quitCode = 0;
+    g_isLock = nullptr;
     g_registered.clear();
     std::fill(std::begin(g_keys), std::end(g_keys), false);
     g_pendingChar = PendingChar{};
@@ -334,6 +343,8 @@ void ResetMessageState() {
 }
 
 bool ForcedQuit() { return g_forcedQuit; }
+
+void SetLockQuery(bool (*isLock)()) { g_isLock = isLock; }
 
 }  // namespace plat
 

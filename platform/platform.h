@@ -23,6 +23,12 @@ HINSTANCE Start(const Backend *backend, const uint8_t *res, size_t resSize,
 void End();
 
 const Backend *CurrentBackend();
+// Asked when the backend could not hold the keyboard and the pointer for a
+// full-screen window (InputEvent::InputRefused): true when the program is a
+// lock, which then must not pose as one. The platform says on stderr that
+// the screen is not locked and ends the message loops with exit code 1.
+// Without it, or when it answers false, the program runs on.
+void SetLockQuery(bool (*isLock)());
 // True once the display is open (opening it on first call).
 bool DisplayReady();
 

@@ -1,13 +1,16 @@
 // The process entry: the run time's part. Joins the arguments into the
 // command line that follows the program's name, starts the platform and
-// hands over to SaverMain, whose result is the exit code.
+// hands over to SaverMain, whose result is the exit code. Run mode on an X
+// display has a backend of its own, which covers the screen at once.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform.h"
 #include "sdl/sdl_backend.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
+#include "x11/x11_backend.h"
 
 extern const uint8_t wubrix_res[];
 extern const size_t wubrix_res_size;
@@ -20,7 +23,10 @@ int main(int argc, char **argv) {
         commandLine += argv[i];
     }
     HINSTANCE previous = 0;
-    HINSTANCE instance = plat::Start(plat::SdlBackend(), wubrix_res, wubrix_res_size, &previous);
+    const plat::Backend *backend = IsRunCommand(commandLine.c_str()) ? plat::X11CoverBackend() : nullptr;
+    HINSTANCE instance = plat::Start(backend ? backend : plat::SdlBackend(), wubrix_res, wubrix_res_size, &previous);
+    // A protected saver that cannot hold the input is no lock.
+    plat::SetLockQuery([] { return SaverSettings.PWProtected != 0; });
     int result = SaverMain(instance, previous, &commandLine[0], SW_SHOWNORMAL);
     plat::End();
     return result;

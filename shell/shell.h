@@ -23,6 +23,8 @@ extern FARPROC HelpHookInstance;
 extern HHOOK NextHelpHook;
 
 int SaverMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showFlag);
+// True when the command line asks for run mode.
+BOOL IsRunCommand(LPCSTR commandLine);
 BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previous, int showFlag, LPSTR commandLine);
 LRESULT SaverDefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL AskSaverPassword(HWND window);

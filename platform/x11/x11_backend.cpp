@@ -1,0 +1,128 @@
+// The Xlib backend's table: the display and the cover, presenting, the
+// clocks, the pointer, the hold on the input and the bell. The cover is
+// shown when the backend is chosen, before the program loads anything; the
+// platform's top-levels are all drawn in the surface that it shows.
+#include "x11_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "x11_internal.h"
+#include "x11_present.h"
+
+namespace plat::x11 {
+
+namespace {
+
+const uint32_t *LastPixels = nullptr;
+int LastPitch = 0;
+
+bool Open(int *width, int *height, char *err, int errSize) {
+    if (!Connect()) {
+        std::snprintf(err, size_t(errSize), "cannot connect to the X display %s",
+                      std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+        return false;
+    }
+    int screen = DefaultScreen(Dpy);
+    if (!PresenterOpen(Dpy, DefaultVisual(Dpy, screen), DefaultDepth(Dpy, screen), err, errSize)) return false;
+    ::Window child;
+    int wx, wy;
+    unsigned mask;
+    XQueryPointer(Dpy, Root, &child, &child, &PointerX, &PointerY, &wx, &wy, &mask);
+    InstallQuitSignals();
+    *width = SurfaceWidth;
+    *height = SurfaceHeight;
+    return true;
+}
+
+void Close() {
+    Hold(false);
+    RemoveQuitSignals();
+    PresenterClose();
+    Disconnect();
+    LastPixels = nullptr;
+}
+
+// The full-screen window is the cover; the others are drawn inside it.
+void ShowWindow(const TopLevel &top) {
+    if (top.fullScreen) RestoreCover();
+}
+
+void HideWindow(uint16_t) {}
+
+void Present(const uint32_t *pixels, int pitch, const Rect *rects, int count) {
+    LastPixels = pixels;
+    LastPitch = pitch;
+    if (!Cover) return;
+    PresentRects(Cover, pixels, pitch, SurfaceWidth, SurfaceHeight, rects, count, OriginX, OriginY, Scale);
+    XFlush(Dpy);
+}
+
+uint32_t Now() { return NowMs(); }
+
+long WallSeconds() { return long(time(nullptr)); }
+
+void GetPointer(int *x, int *y) {
+    *x = (PointerX - OriginX) / Scale;
+    *y = (PointerY - OriginY) / Scale;
+}
+
+// Flushed at once: the program may end right after it (the nudge as the
+// saver ends must reach the server).
+void SetPointer(int x, int y) {
+    PointerX = OriginX + std::clamp(x, 0, SurfaceWidth - 1) * Scale;
+    PointerY = OriginY + std::clamp(y, 0, SurfaceHeight - 1) * Scale;
+    XWarpPointer(Dpy, 0, Root, 0, 0, 0, 0, PointerX, PointerY);
+    XFlush(Dpy);
+}
+
+void SetPointerVisible(bool visible) { SetPointerHidden(!visible); }
+
+bool GrabInput(bool on) { return Hold(on); }
+
+void Beep() {
+    XBell(Dpy, 0);
+    XFlush(Dpy);
+}
+
+const Backend kBackend = {
+    .name = "x11",
+    .open = Open,
+    .close = Close,
+    .showWindow = ShowWindow,
+    .hideWindow = HideWindow,
+    .present = Present,
+    .waitEvent = WaitEvent,
+    .now = Now,
+    .wallSeconds = WallSeconds,
+    .getPointer = GetPointer,
+    .setPointer = SetPointer,
+    .setPointerVisible = SetPointerVisible,
+    .grabInput = GrabInput,
+    .beep = Beep,
+    .activateWindow = nullptr,
+    .desktopFrames = false,
+};
+
+}  // namespace
+
+void Represent(int x, int y, int width, int height) {
+    if (!LastPixels || !Cover) return;
+    Rect r{(x - OriginX) / Scale, (y - OriginY) / Scale, (x - OriginX + width + Scale - 1) / Scale,
+           (y - OriginY + height + Scale - 1) / Scale};
+    PresentRects(Cover, LastPixels, LastPitch, SurfaceWidth, SurfaceHeight, &r, 1, OriginX, OriginY, Scale);
+}
+
+}  // namespace plat::x11
+
+namespace plat {
+
+const Backend *X11CoverBackend() {
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display || !x11::Connect()) return nullptr;
+    return &x11::kBackend;
+}
+
+}  // namespace plat

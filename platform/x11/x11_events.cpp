@@ -1,0 +1,221 @@
+// Input from the X server, and the signals that ask the program to end.
+// Between ticks the program sleeps on the quit signals alone: the X
+// connection is looked at when the tick is due (and only when poll says it
+// has something), so that the server's answers to a tick's present wake
+// nobody, and input still ends the saver within a tick. Waits longer than
+// a tick sleep on the connection too. While input keeps coming, it is read
+// as fast as it arrives.
+#include "x11_internal.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "x11_present.h"
+
+namespace plat::x11 {
+
+int PointerX = 0, PointerY = 0;
+
+namespace {
+
+// Waits up to this long sleep on the quit signals alone.
+constexpr int kTickWait = 100;  // ms
+
+volatile sig_atomic_t QuitSignalled = 0;
+int QuitPipe[2] = {-1, -1};
+const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction Previous[3];
+bool FocusReported = false;
+// The last look at the connection brought input: look again at once.
+bool InputFlowing = false;
+
+void OnQuitSignal(int) {
+    QuitSignalled = 1;
+    ssize_t ignored = write(QuitPipe[1], "q", 1);
+    (void)ignored;
+}
+
+// A point of the X screen on the surface, clamped to it (a pointer on
+// another monitor counts at the surface's nearest edge).
+void SurfacePoint(int x, int y, InputEvent *ev) {
+    PointerX = x;
+    PointerY = y;
+    ev->x = std::clamp((x - OriginX) / Scale, 0, SurfaceWidth - 1);
+    ev->y = std::clamp((y - OriginY) / Scale, 0, SurfaceHeight - 1);
+}
+
+// X sends a held key's repeats as a release and a press with the same
+// time: the release is dropped and the press counts as a repeat.
+bool IsRepeatRelease(const XKeyEvent &release) {
+    if (!XEventsQueued(Dpy, QueuedAlready)) return false;
+    XEvent next;
+    XPeekEvent(Dpy, &next);
+    return next.type == KeyPress && next.xkey.keycode == release.keycode && next.xkey.time == release.time;
+}
+
+bool RepeatPending = false;
+
+// Fills ev from e; false for an event the platform does not hear of.
+bool Translate(XEvent &e, InputEvent *ev) {
+    if (PresenterEvent(e)) return false;
+    *ev = InputEvent{};
+    ev->time = NowMs();
+    if (RandrEventBase >= 0 && e.type == RandrEventBase + RRScreenChangeNotify) {
+        XRRUpdateConfiguration(&e);
+        ScreenChanged();
+        return false;
+    }
+    switch (e.type) {
+    case KeyPress:
+    case KeyRelease:
+        if (e.type == KeyRelease && IsRepeatRelease(e.xkey)) {
+            RepeatPending = true;
+            return false;
+        }
+        TranslateKey(e.xkey, e.type == KeyPress && RepeatPending, ev);
+        RepeatPending = false;
+        SurfacePoint(e.xkey.x_root, e.xkey.y_root, ev);
+        ev->x = ev->y = 0;
+        return ev->vk || ev->text[0];
+    case MotionNotify:
+        ev->kind = InputEvent::MouseMove;
+        SurfacePoint(e.xmotion.x_root, e.xmotion.y_root, ev);
+        return true;
+    case ButtonPress:
+    case ButtonRelease:
+        if (e.xbutton.button < 1 || e.xbutton.button > 3) return false;  // 1 left, 2 middle, 3 right
+        ev->kind = e.type == ButtonPress ? InputEvent::ButtonDown : InputEvent::ButtonUp;
+        ev->button = int(e.xbutton.button);
+        SurfacePoint(e.xbutton.x_root, e.xbutton.y_root, ev);
+        return true;
+    case FocusIn:
+        // The first focus activates the saver; later ones come from the
+        // hold taking the focus back.
+        if (e.xfocus.window != Cover || FocusReported) return false;
+        FocusReported = true;
+        ev->kind = kFocusIn;
+        return true;
+    case FocusOut:
+        // Another client took the focus, or the grab went: take both back.
+        // The platform does not hear of it: a locked screen stays active.
+        if (e.xfocus.window == Cover) HoldSuspect();
+        return false;
+    case VisibilityNotify:
+        if (e.xvisibility.window == Cover && e.xvisibility.state != VisibilityUnobscured) RaiseCover();
+        return false;
+    case MapNotify:
+        if (e.xmap.window != Cover && e.xmap.event == Root) {
+            RaiseCover();
+            HoldSuspect();
+        }
+        return false;
+    case ConfigureNotify:
+        if (e.xconfigure.window == Root) ScreenChanged();
+        else if (e.xconfigure.window != Cover && e.xconfigure.event == Root) RaiseCover();
+        return false;
+    case UnmapNotify:
+        if (e.xunmap.window == Cover && e.xunmap.event == Cover) {
+            RestoreCover();
+            HoldSuspect();
+        }
+        return false;
+    case DestroyNotify:
+        if (e.xdestroywindow.window == Cover) {
+            Cover = 0;
+            RestoreCover();
+            HoldSuspect();
+        }
+        return false;
+    case Expose:
+        if (e.xexpose.window == Cover) Represent(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
+        return false;
+    case MappingNotify:
+        XRefreshKeyboardMapping(&e.xmapping);
+        return false;
+    default:
+        return false;
+    }
+}
+
+// Reads what the server sent; true when it brought input.
+bool ReadConnection() {
+    int before = XEventsQueued(Dpy, QueuedAlready);
+    return XEventsQueued(Dpy, QueuedAfterReading) > before;
+}
+
+}  // namespace
+
+uint32_t NowMs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return uint32_t(uint64_t(t.tv_sec) * 1000 + uint64_t(t.tv_nsec) / 1000000);
+}
+
+bool WaitEvent(InputEvent *ev, uint32_t deadline) {
+    bool looked = false;
+    for (;;) {
+        if (QuitSignalled) {
+            QuitSignalled = 0;
+            char drain[16];
+            while (read(QuitPipe[0], drain, sizeof drain) > 0) {}
+            *ev = InputEvent{};
+            ev->kind = InputEvent::Quit;
+            ev->time = NowMs();
+            return true;
+        }
+        while (XEventsQueued(Dpy, QueuedAlready)) {
+            XEvent e;
+            XNextEvent(Dpy, &e);
+            if (Translate(e, ev)) return true;
+        }
+        uint32_t now = NowMs();
+        int sleepMs = -1;
+        if (deadline != UINT32_MAX) sleepMs = std::max(0, int(int32_t(deadline - now)));  // the clock may wrap
+        if (KeepHold(now, &sleepMs)) {
+            *ev = InputEvent{};
+            ev->kind = InputEvent::InputRefused;
+            ev->time = now;
+            return true;
+        }
+        XFlush(Dpy);
+        pollfd p[2] = {{QuitPipe[0], POLLIN, 0}, {ConnectionNumber(Dpy), POLLIN, 0}};
+        if (sleepMs == 0) {
+            // Due: one look at the connection, when it has something.
+            if (looked) return false;
+            looked = true;
+            if (poll(&p[1], 1, 0) <= 0) return false;
+            InputFlowing = ReadConnection();
+            continue;
+        }
+        bool onConnection = sleepMs < 0 || sleepMs > kTickWait || InputFlowing;
+        if (poll(p, onConnection ? 2 : 1, sleepMs) > 0 && onConnection && p[1].revents)
+            InputFlowing = ReadConnection();
+    }
+}
+
+void InstallQuitSignals() {
+    if (QuitPipe[0] < 0 && pipe2(QuitPipe, O_NONBLOCK | O_CLOEXEC) != 0) QuitPipe[0] = QuitPipe[1] = -1;
+    struct sigaction sa {};
+    sa.sa_handler = OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &sa, &Previous[i]);
+}
+
+void RemoveQuitSignals() {
+    for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &Previous[i], nullptr);
+    QuitSignalled = 0;
+    for (int &fd : QuitPipe) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+    FocusReported = InputFlowing = RepeatPending = false;
+}
+
+}  // namespace plat::x11

@@ -1,0 +1,75 @@
+// What the files of the Xlib backend share: the connection, the cover and
+// the primary monitor's place on it, the input hold and the event pump.
+#pragma once
+
+#include <cstdint>
+
+#include "backend.h"  // before Xlib, whose macros (None) clash with its names
+
+namespace plat::x11 {
+// Named before Xlib defines FocusIn as a number of its own.
+constexpr InputEvent::Kind kFocusIn = InputEvent::FocusIn;
+}  // namespace plat::x11
+
+#include <X11/Xlib.h>
+
+namespace plat::x11 {
+
+extern Display *Dpy;
+extern ::Window Root;
+// The window that shows the surface and takes the input, over the whole
+// X screen.
+extern ::Window Cover;
+// The primary monitor's top left on the X screen: the surface's (0, 0).
+extern int OriginX, OriginY;
+// Surface pixels are shown as Scale x Scale device pixels.
+extern int Scale;
+// The surface's size in its own pixels.
+extern int SurfaceWidth, SurfaceHeight;
+
+// x11_display.cpp: the connection, its error handlers and the cover.
+// Connects and shows the cover; false without a display.
+bool Connect();
+void Disconnect();
+// Puts the cover back over everything: made again if it was destroyed,
+// mapped, raised, sized to the screen.
+void RestoreCover();
+void RaiseCover();
+void SetPointerHidden(bool hidden);
+// Follows a change of the screen's size or of its monitors.
+void ScreenChanged();
+// The RandR event base, or -1 without the extension.
+extern int RandrEventBase;
+
+// x11_grab.cpp: the keyboard and the pointer held for the cover.
+// Asks for (or lets go of) the hold; true when both grabs are held now.
+bool Hold(bool on);
+// The server said the hold may be lost: it is taken again at the next step.
+void HoldSuspect();
+// Renews the hold where it is suspect or due (at most once a second when
+// nothing happened); the wait's longest sleep in ms is cut to the next try.
+// True when the hold's first 3 s passed without it (reported once).
+bool KeepHold(uint32_t now, int *sleepMs);
+
+// x11_keys.cpp: key events in the platform's terms.
+void TranslateKey(XKeyEvent &e, bool repeat, InputEvent *ev);
+
+uint32_t NowMs();
+
+}  // namespace plat::x11
+
+namespace plat::x11 {
+
+// The pointer on the X screen as the last event or warp left it; exact
+// while the pointer is grabbed, since every move then comes to the cover.
+extern int PointerX, PointerY;
+// x11_backend.cpp: draws a part of the cover (X screen coordinates) again
+// from the last presented surface.
+void Represent(int x, int y, int width, int height);
+
+// x11_events.cpp.
+bool WaitEvent(InputEvent *ev, uint32_t deadline);
+void InstallQuitSignals();
+void RemoveQuitSignals();
+
+}  // namespace plat::x11

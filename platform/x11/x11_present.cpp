@@ -1,0 +1,248 @@
+// Rectangles of the screen surface into an X drawable. A tick changes two
+// small rectangles: each goes into a shared-memory segment of a small pool
+// and is put with one request, flushed with the others without waiting;
+// the server's completion event hands the segment back. A band of rows
+// that is all black is a filled rectangle instead (the first clear, a
+// closed prompt). Without shared memory the same bands go through the
+// connection with XPutImage.
+#include "x11_present.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace plat::x11 {
+
+namespace {
+
+constexpr int kSegments = 4;
+constexpr size_t kSegmentBytes = 128 * 1024;
+
+struct Segment {
+    XShmSegmentInfo info{};
+    bool busy = false;
+};
+
+Display *D = nullptr;
+Visual *Vis = nullptr;
+int Depth = 0;
+GC Gc = nullptr;
+::Drawable GcFor = 0;
+bool UseShm = false;
+int CompletionType = -1;
+Segment Segments[kSegments];
+std::vector<uint32_t> Fallback;  // the band buffer without shared memory
+bool AttachFailed = false;
+
+int OnAttachError(Display *, XErrorEvent *) {
+    AttachFailed = true;
+    return 0;
+}
+
+void Release(Segment &s) {
+    if (s.info.shmaddr && s.info.shmaddr != reinterpret_cast<char *>(-1)) shmdt(s.info.shmaddr);
+    s = Segment{};
+}
+
+// A segment the server can read: made, attached on both sides, and marked
+// for removal at once so that it goes with the process however it ends.
+bool Attach(Segment &s, const char **why) {
+    s.info.shmid = shmget(IPC_PRIVATE, kSegmentBytes, IPC_CREAT | 0600);
+    if (s.info.shmid < 0) {
+        *why = "no segment could be made";
+        return false;
+    }
+    s.info.shmaddr = static_cast<char *>(shmat(s.info.shmid, nullptr, 0));
+    s.info.readOnly = True;
+    bool mapped = s.info.shmaddr != reinterpret_cast<char *>(-1);
+    AttachFailed = false;
+    if (mapped) {
+        XErrorHandler previous = XSetErrorHandler(OnAttachError);
+        XShmAttach(D, &s.info);
+        XSync(D, False);
+        XSetErrorHandler(previous);
+    }
+    shmctl(s.info.shmid, IPC_RMID, nullptr);
+    if (!mapped || AttachFailed) {
+        *why = mapped ? "the X server refused the segment" : "the segment could not be mapped";
+        if (!mapped) s.info.shmaddr = nullptr;
+        Release(s);
+        return false;
+    }
+    return true;
+}
+
+void StartShm() {
+    const char *why = "the X server has no MIT-SHM";
+    UseShm = XShmQueryExtension(D);
+    for (Segment &s : Segments)
+        if (UseShm && !Attach(s, &why)) UseShm = false;
+    if (UseShm) {
+        CompletionType = XShmGetEventBase(D) + ShmCompletion;
+        return;
+    }
+    for (Segment &s : Segments)
+        if (s.info.shmaddr) {
+            XShmDetach(D, &s.info);
+            Release(s);
+        }
+    std::fprintf(stderr, "wubrix: %s; images go through the X connection instead\n", why);
+}
+
+Bool IsCompletion(Display *, XEvent *e, XPointer) { return e->type == CompletionType; }
+
+// A free segment, waiting for the server to finish with one when all are
+// in use (only a large present, several bands at once, gets here).
+Segment &FreeSegment() {
+    for (;;) {
+        for (Segment &s : Segments)
+            if (!s.busy) return s;
+        XEvent e;
+        XIfEvent(D, &e, IsCompletion, nullptr);
+        PresenterEvent(e);
+    }
+}
+
+XImage ImageOver(char *data, int width, int height) {
+    XImage image{};
+    image.width = width;
+    image.height = height;
+    image.format = ZPixmap;
+    image.data = data;
+    image.byte_order = LSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = LSBFirst;
+    image.bitmap_pad = 32;
+    image.depth = Depth;
+    image.bytes_per_line = width * 4;
+    image.bits_per_pixel = 32;
+    image.red_mask = Vis->red_mask;
+    image.green_mask = Vis->green_mask;
+    image.blue_mask = Vis->blue_mask;
+    XInitImage(&image);
+    return image;
+}
+
+bool AllBlack(const uint32_t *row, int pitch, int width, int rows) {
+    for (int y = 0; y < rows; ++y, row += pitch)
+        for (int x = 0; x < width; ++x)
+            if (row[x]) return false;
+    return true;
+}
+
+// Rows [top, top + rows) of the rectangle's columns, enlarged, at (dx, dy).
+void PutBand(::Drawable to, const uint32_t *from, int pitch, int width, int rows, int dx, int dy,
+             int scale) {
+    const int w = width * scale, h = rows * scale;
+    if (AllBlack(from, pitch, width, rows)) {
+        XFillRectangle(D, to, Gc, dx, dy, unsigned(w), unsigned(h));
+        return;
+    }
+    Segment *seg = UseShm ? &FreeSegment() : nullptr;
+    if (!seg) Fallback.resize(size_t(w) * h);
+    uint32_t *out = seg ? reinterpret_cast<uint32_t *>(seg->info.shmaddr) : Fallback.data();
+    for (int y = 0; y < rows; ++y) {
+        uint32_t *line = out + size_t(y) * scale * w;
+        ConvertRow(from + size_t(y) * pitch, width, scale, line);
+        for (int copy = 1; copy < scale; ++copy) std::memcpy(line + size_t(copy) * w, line, size_t(w) * 4);
+    }
+    XImage image = ImageOver(reinterpret_cast<char *>(out), w, h);
+    if (seg) {
+        image.obdata = reinterpret_cast<char *>(&seg->info);
+        XShmPutImage(D, to, Gc, &image, 0, 0, dx, dy, unsigned(w), unsigned(h), True);
+        seg->busy = true;
+    } else {
+        XPutImage(D, to, Gc, &image, 0, 0, dx, dy, unsigned(w), unsigned(h));
+    }
+}
+
+}  // namespace
+
+void ConvertRow(const uint32_t *from, int count, int scale, uint32_t *to) {
+    if (scale == 1) {
+        std::memcpy(to, from, size_t(count) * 4);
+        return;
+    }
+    for (int x = 0; x < count; ++x)
+        for (int i = 0; i < scale; ++i) *to++ = from[x];
+}
+
+bool PresenterOpen(Display *d, Visual *visual, int depth, char *err, int errSize) {
+    int formats = 0, bpp = 0;
+    if (XPixmapFormatValues *f = XListPixmapFormats(d, &formats)) {
+        for (int i = 0; i < formats; ++i)
+            if (f[i].depth == depth) bpp = f[i].bits_per_pixel;
+        XFree(f);
+    }
+    // The surface's pixels (0x00RRGGBB) are the drawable's as they are.
+    if (depth != 24 || bpp != 32 || visual->c_class != TrueColor || visual->red_mask != 0xFF0000 ||
+        visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) {
+        std::snprintf(err, size_t(errSize), "the X screen is not 24-bit true colour");
+        return false;
+    }
+    if (D == d) return true;
+    PresenterClose();
+    D = d;
+    Vis = visual;
+    Depth = depth;
+    StartShm();
+    return true;
+}
+
+void PresenterClose() {
+    if (!D) return;
+    for (Segment &s : Segments)
+        if (s.info.shmaddr) {
+            XShmDetach(D, &s.info);
+            Release(s);
+        }
+    if (Gc) XFreeGC(D, Gc);
+    Gc = nullptr;
+    GcFor = 0;
+    UseShm = false;
+    Fallback = {};
+    D = nullptr;
+}
+
+bool PresenterEvent(const XEvent &e) {
+    if (!UseShm || e.type != CompletionType) return false;
+    const auto &done = reinterpret_cast<const XShmCompletionEvent &>(e);
+    for (Segment &s : Segments)
+        if (s.info.shmseg == done.shmseg) s.busy = false;
+    return true;
+}
+
+void PresentRects(::Drawable to, const uint32_t *pixels, int pitch, int width, int height,
+                  const Rect *rects, int count, int originX, int originY, int scale) {
+    if (!D) return;
+    if (!Gc || GcFor != to) {
+        if (Gc) XFreeGC(D, Gc);
+        XGCValues v{};
+        v.foreground = 0;  // black
+        v.graphics_exposures = False;
+        Gc = XCreateGC(D, to, GCForeground | GCGraphicsExposures, &v);
+        GcFor = to;
+    }
+    const size_t rowBytes = size_t(4) * scale * scale;
+    for (int i = 0; i < count; ++i) {
+        const Rect &r = rects[i];
+        int left = std::max(r.left, 0), top = std::max(r.top, 0);
+        int right = std::min(r.right, width), bottom = std::min(r.bottom, height);
+        if (right <= left || bottom <= top) continue;
+        const int w = right - left;
+        const int band = std::max(1, int(kSegmentBytes / (rowBytes * w)));
+        for (int y = top; y < bottom; y += band) {
+            int rows = std::min(band, bottom - y);
+            PutBand(to, pixels + size_t(y) * pitch + left, pitch, w, rows, originX + left * scale,
+                    originY + y * scale, scale);
+        }
+    }
+}
+
+}  // namespace plat::x11
