@@ -64,10 +64,7 @@ uint32_t Now() { return NowMs(); }
 
 long WallSeconds() { return long(time(nullptr)); }
 
-void GetPointer(int *x, int *y) {
-    *x = (PointerX - OriginX) / Scale;
-    *y = (PointerY - OriginY) / Scale;
-}
+void GetPointer(int *x, int *y) { ToSurface(PointerX, PointerY, x, y); }
 
 // Flushed at once: the program may end right after it (the nudge as the
 // saver ends must reach the server).

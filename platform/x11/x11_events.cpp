@@ -42,13 +42,10 @@ void OnQuitSignal(int) {
     (void)ignored;
 }
 
-// A point of the X screen on the surface, clamped to it (a pointer on
-// another monitor counts at the surface's nearest edge).
 void SurfacePoint(int x, int y, InputEvent *ev) {
     PointerX = x;
     PointerY = y;
-    ev->x = std::clamp((x - OriginX) / Scale, 0, SurfaceWidth - 1);
-    ev->y = std::clamp((y - OriginY) / Scale, 0, SurfaceHeight - 1);
+    ToSurface(x, y, &ev->x, &ev->y);
 }
 
 // X sends a held key's repeats as a release and a press with the same
@@ -151,6 +148,11 @@ bool ReadConnection() {
 }
 
 }  // namespace
+
+void ToSurface(int x, int y, int *sx, int *sy) {
+    *sx = std::clamp((x - OriginX) / Scale, 0, SurfaceWidth - 1);
+    *sy = std::clamp((y - OriginY) / Scale, 0, SurfaceHeight - 1);
+}
 
 uint32_t NowMs() {
     timespec t;

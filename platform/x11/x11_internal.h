@@ -63,6 +63,9 @@ namespace plat::x11 {
 // The pointer on the X screen as the last event or warp left it; exact
 // while the pointer is grabbed, since every move then comes to the cover.
 extern int PointerX, PointerY;
+// A point of the X screen on the surface, clamped to it (a pointer on
+// another monitor counts at the surface's nearest edge).
+void ToSurface(int x, int y, int *sx, int *sy);
 // x11_backend.cpp: draws a part of the cover (X screen coordinates) again
 // from the last presented surface.
 void Represent(int x, int y, int width, int height);
