@@ -51,12 +51,6 @@ wait_end() {
     wait "$1"
     CODE=$?
 }
-# Waits up to $2 seconds for command $1 (a function) to succeed.
-wait_for() {
-    local i
-    for i in $(seq $(($2 * 10))); do "$1" && return 0; sleep 0.1; done
-    return 1
-}
 
 # A screenshot of the whole screen or of one window (import waits for ever
 # on a window that has gone).
@@ -68,11 +62,6 @@ drawn_box() {
     case "$g" in "" | 0x0* | *x0+*) echo none; return ;; esac
     IFS='x+' read -r w h x y <<<"$g"
     echo "$w $h $((x - 1)) $((y - 1))"
-}
-# How many pixels of a picture have exactly the colour #RRGGBB.
-count_colour() {
-    convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -threshold 50% \
-        -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null
 }
 
 # A stand-in for a host's window, blue-grey (#123456) until something draws

@@ -1,5 +1,5 @@
 /* A second X client for the end-to-end scripts, and a reader of another
-   process's memory. Compiled by the scripts themselves (cc, libX11, libXfixes).
+   process's memory. Compiled by the scripts themselves (cc, libX11, libXfixes, libXtst).
 
    probe watch SECONDS     a window of its own, mapped and given the focus:
                            counts the key presses and button presses it
@@ -12,11 +12,19 @@
                            (WM_DELETE_WINDOW)
    probe cursor            prints "cursor WxH visible|hidden", the pointer's
                            image as the X server shows it now
-   probe scan PID TEXT     prints how many times TEXT is in PID's memory */
+   probe scan PID TEXT     prints how many times TEXT is in PID's memory
+   probe window KIND SECONDS  maps a magenta 300x300 window at (100,100), raised
+                           above the others: KIND "override" (as a menu or a
+                           notification is) or "managed"; prints its id, keeps
+                           it for SECONDS
+   probe flood COUNT       types COUNT keys through XTest as fast as the X
+                           server takes them, a Return after every 50 */
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -156,12 +164,50 @@ static int Scan(const char *pid, const char *text) {
     return 0;
 }
 
+static int MapAbove(const char *kind, double seconds) {
+    Display *d = Open();
+    XSetWindowAttributes a;
+    memset(&a, 0, sizeof a);
+    a.override_redirect = strcmp(kind, "override") == 0;
+    a.background_pixel = 0xFF00FF;
+    Window w = XCreateWindow(d, DefaultRootWindow(d), 100, 100, 300, 300, 0, CopyFromParent, InputOutput,
+                             CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(d, w);
+    XSync(d, False);
+    printf("0x%lx\n", w);
+    fflush(stdout);
+    usleep((useconds_t)(seconds * 1e6));
+    XCloseDisplay(d);
+    return 0;
+}
+
+static int Flood(int count) {
+    Display *d = Open();
+    int event, error, major, minor;
+    if (!XTestQueryExtension(d, &event, &error, &major, &minor)) {
+        fprintf(stderr, "probe: no XTEST\n");
+        return 2;
+    }
+    KeyCode letter = XKeysymToKeycode(d, XK_x), enter = XKeysymToKeycode(d, XK_Return);
+    for (int i = 1; i <= count; i++) {
+        KeyCode k = i % 50 == 0 ? enter : letter;
+        XTestFakeKeyEvent(d, k, True, CurrentTime);
+        XTestFakeKeyEvent(d, k, False, CurrentTime);
+    }
+    XSync(d, False);
+    XCloseDisplay(d);
+    return 0;
+}
+
 int main(int argc, char **argv) {
     if (argc == 3 && strcmp(argv[1], "watch") == 0) return Watch(atof(argv[2]));
     if (argc == 3 && strcmp(argv[1], "hold") == 0) return Hold(atof(argv[2]));
     if (argc == 3 && strcmp(argv[1], "close") == 0) return AskToClose((Window)strtoul(argv[2], NULL, 0));
     if (argc == 2 && strcmp(argv[1], "cursor") == 0) return ShowCursorImage();
     if (argc == 4 && strcmp(argv[1], "scan") == 0) return Scan(argv[2], argv[3]);
-    fprintf(stderr, "usage: probe watch SECONDS | hold SECONDS | close WINDOW | cursor | scan PID TEXT\n");
+    if (argc == 4 && strcmp(argv[1], "window") == 0) return MapAbove(argv[2], atof(argv[3]));
+    if (argc == 3 && strcmp(argv[1], "flood") == 0) return Flood(atoi(argv[2]));
+    fprintf(stderr, "usage: probe watch SECONDS | hold SECONDS | close WINDOW | cursor | scan PID TEXT |"
+                    " window override|managed SECONDS | flood COUNT\n");
     return 2;
 }

@@ -60,6 +60,6 @@ dialog_up() {
 # Builds the small X client of the security and fault tests; PROBE is it.
 build_probe() {
     PROBE=$WORK/probe
-    cc -O1 -o "$PROBE" "$(dirname "${BASH_SOURCE[0]}")/../e2e/security_probe.c" -lX11 -lXfixes ||
+    cc -O1 -o "$PROBE" "$(dirname "${BASH_SOURCE[0]}")/../e2e/security_probe.c" -lX11 -lXfixes -lXtst ||
         fail "cannot build the X probe"
 }

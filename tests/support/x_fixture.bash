@@ -27,3 +27,15 @@ fresh_profile() {
     text=$(cat)
     [ -z "$text" ] || printf '%s\n' "$text" >"$INI"
 }
+
+# Waits up to $2 seconds for command $1 (a function) to succeed.
+wait_for() {
+    local i
+    for i in $(seq $(($2 * 10))); do "$1" && return 0; sleep 0.1; done
+    return 1
+}
+# How many pixels of a picture have exactly the colour #RRGGBB.
+count_colour() {
+    convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -threshold 50% \
+        -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null
+}
