@@ -2,7 +2,7 @@
 find_package(X11 REQUIRED)
 add_executable(wubrix-hack
   hack/hack_main.cpp hack/choose_window.cpp hack/x11_host.cpp)
-target_link_libraries(wubrix-hack PRIVATE saver X11::X11)
+target_link_libraries(wubrix-hack PRIVATE saver platform_x11)
 set_target_properties(wubrix-hack PROPERTIES ENABLE_EXPORTS ON)
 
 # The tests' stand-in for a host's window.

@@ -3,8 +3,10 @@
 // input and the pointer, so none of it is read here; what the backend
 // watches is the window itself (new size, exposure, its end) and the
 // signals by which the host ends the hack. Each present puts only the
-// changed rectangles, straight from the surface, into the window.
+// changed rectangles, straight from the surface, into the window, as the
+// saver's own backend does.
 #include "host_window.h"  // before Xlib, whose macros (None) clash with the backend's names
+#include "x11/x11_present.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -24,9 +26,7 @@ namespace {
 HostWindow Choice;
 Display *Dpy = nullptr;
 Window Win = 0;
-GC Gc = nullptr;
 Atom WmDelete = 0;
-Visual *WinVisual = nullptr;
 int Width = 0, Height = 0;
 bool Resized = false;
 bool WindowGone = false;
@@ -96,7 +96,6 @@ bool Connect(char *err, int errSize) {
     // Structure events tell of a new size and of the window's end; several
     // clients may select them on one window, so the host's own are kept.
     XSelectInput(Dpy, Win, StructureNotifyMask | ExposureMask);
-    Gc = XCreateGC(Dpy, Win, 0, nullptr);
     XSync(Dpy, False);
     InstallQuitSignals();
     return true;
@@ -109,13 +108,7 @@ bool Open(int *width, int *height, char *err, int errSize) {
         std::snprintf(err, size_t(errSize), "no window 0x%lx on the display", (unsigned long)Win);
         return false;
     }
-    // The surface's pixels (0x00RRGGBB) go to the window as they are.
-    if (a.depth != 24 || a.visual->c_class != TrueColor || a.visual->red_mask != 0xFF0000 ||
-        a.visual->green_mask != 0xFF00 || a.visual->blue_mask != 0xFF) {
-        std::snprintf(err, size_t(errSize), "the window is not 24-bit true colour");
-        return false;
-    }
-    WinVisual = a.visual;
+    if (!plat::x11::PresenterOpen(Dpy, a.visual, a.depth, err, errSize)) return false;
     *width = Width = std::max(1, a.width);
     *height = Height = std::max(1, a.height);
     Resized = false;
@@ -131,30 +124,7 @@ void ShowWindow(const plat::TopLevel &) {}
 void HideWindow(uint16_t) {}
 
 void PutRects(const uint32_t *pixels, int pitch, const plat::Rect *rects, int count) {
-    XImage image{};
-    image.width = pitch;
-    image.height = Height;
-    image.format = ZPixmap;
-    image.data = reinterpret_cast<char *>(const_cast<uint32_t *>(pixels));
-    image.byte_order = LSBFirst;
-    image.bitmap_unit = 32;
-    image.bitmap_bit_order = LSBFirst;
-    image.bitmap_pad = 32;
-    image.depth = 24;
-    image.bytes_per_line = pitch * 4;
-    image.bits_per_pixel = 32;
-    image.red_mask = WinVisual->red_mask;
-    image.green_mask = WinVisual->green_mask;
-    image.blue_mask = WinVisual->blue_mask;
-    if (!XInitImage(&image)) return;
-    for (int i = 0; i < count; ++i) {
-        const plat::Rect &r = rects[i];
-        int left = std::max(r.left, 0), top = std::max(r.top, 0);
-        int right = std::min(r.right, Width), bottom = std::min(r.bottom, Height);
-        if (right > left && bottom > top)
-            XPutImage(Dpy, Win, Gc, &image, left, top, left, top, unsigned(right - left),
-                      unsigned(bottom - top));
-    }
+    plat::x11::PresentRects(Win, pixels, pitch, Width, Height, rects, count, 0, 0, 1);
     XFlush(Dpy);
 }
 
@@ -172,6 +142,7 @@ uint32_t Now() {
 
 // What an X event means for the run; true when the run ends.
 bool HandleXEvent(const XEvent &e) {
+    if (plat::x11::PresenterEvent(e)) return false;
     switch (e.type) {
     case ConfigureNotify:
         if (e.xconfigure.window == Win &&
@@ -247,11 +218,10 @@ bool HostResized() { return Resized && !WindowGone; }
 
 void CloseHost() {
     if (!Dpy) return;
-    if (Gc) XFreeGC(Dpy, Gc);
+    plat::x11::PresenterClose();
     if (Choice.kind == HostWindow::Own && !WindowGone) XDestroyWindow(Dpy, Win);
     XCloseDisplay(Dpy);
     Dpy = nullptr;
-    Gc = nullptr;
 }
 
 }  // namespace hack
