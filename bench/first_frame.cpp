@@ -1,7 +1,8 @@
 // Watches the root window of an X display and prints, in milliseconds,
-// how long after its own start the first non-black pixel appeared: the
-// time from starting the saver to its first drawn frame when both are
-// started together. Polls with XGetImage every 2 ms, for at most 10 s.
+// how long after its own start the screen was all black (covered) and then
+// the first non-black pixel appeared (the first figure): the times from
+// starting the saver when both are started together. Polls with XGetImage
+// every 2 ms, for at most 10 s.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -19,6 +20,7 @@ int main() {
     Window root = DefaultRootWindow(d);
     int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
     bool covered = false;
+    double coveredMs = 0;
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
         XImage *img = XGetImage(d, root, 0, 0, w, h, AllPlanes, ZPixmap);
         bool drawn = false, black = img != nullptr;
@@ -33,10 +35,11 @@ int main() {
                 }
             }
         if (img) XDestroyImage(img);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (black && !covered) coveredMs = ms;
         if (black) covered = true;
         if (drawn) {
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            std::printf("%.0f\n", ms);
+            std::printf("%.0f %.0f\n", coveredMs, ms);
             return 0;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -19,7 +19,8 @@ watcher=$!
 "$build/wubrix" /s &
 saver=$!
 wait $watcher || true
-echo "first frame: $(cat "$work/first" 2>/dev/null || echo '?') ms after start"
+read -r covered first <"$work/first" || covered=? first=?
+echo "screen covered: $covered ms, first frame: $first ms after start"
 
 sleep 2
 s0=$(cpu $saver); x0=$(cpu $xvfb)

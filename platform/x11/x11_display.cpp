@@ -134,19 +134,23 @@ void Disconnect() {
     SurfaceWidth = SurfaceHeight = 0;
 }
 
+// Each change to the cover goes to the server at once (the wait flushes
+// nothing: a flush costs reads of the connection too).
 void RaiseCover() {
     if (Cover) XRaiseWindow(Dpy, Cover);
+    XFlush(Dpy);
 }
 
 void RestoreCover() {
     if (!Cover) {
         MakeCover();
-        return;
+    } else {
+        int screen = DefaultScreen(Dpy);
+        XMoveResizeWindow(Dpy, Cover, 0, 0, unsigned(DisplayWidth(Dpy, screen)),
+                          unsigned(DisplayHeight(Dpy, screen)));
+        XMapRaised(Dpy, Cover);
     }
-    int screen = DefaultScreen(Dpy);
-    XMoveResizeWindow(Dpy, Cover, 0, 0, unsigned(DisplayWidth(Dpy, screen)),
-                      unsigned(DisplayHeight(Dpy, screen)));
-    XMapRaised(Dpy, Cover);
+    XFlush(Dpy);
 }
 
 void ScreenChanged() {

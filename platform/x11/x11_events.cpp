@@ -186,7 +186,6 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             ev->time = now;
             return true;
         }
-        XFlush(Dpy);
         pollfd p[2] = {{QuitPipe[0], POLLIN, 0}, {ConnectionNumber(Dpy), POLLIN, 0}};
         if (sleepMs == 0) {
             // Due: one look at the connection, when it has something.
