@@ -33,7 +33,8 @@ int QuitPipe[2] = {-1, -1};
 const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 struct sigaction Previous[3];
 bool FocusReported = false;
-// The last look at the connection brought input: look again at once.
+// The last look at the connection brought input: the next wait sleeps on
+// the connection too, so a stream of input is read as it arrives.
 bool InputFlowing = false;
 
 void OnQuitSignal(int) {
@@ -141,10 +142,11 @@ bool Translate(XEvent &e, InputEvent *ev) {
     }
 }
 
-// Reads what the server sent; true when it brought input.
-bool ReadConnection() {
-    int before = XEventsQueued(Dpy, QueuedAlready);
-    return XEventsQueued(Dpy, QueuedAfterReading) > before;
+// Reads what the server sent; whether it brought input shows as it is
+// translated.
+void ReadConnection() {
+    InputFlowing = false;
+    XEventsQueued(Dpy, QueuedAfterReading);
 }
 
 }  // namespace
@@ -175,7 +177,10 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
         while (XEventsQueued(Dpy, QueuedAlready)) {
             XEvent e;
             XNextEvent(Dpy, &e);
-            if (Translate(e, ev)) return true;
+            if (Translate(e, ev)) {
+                InputFlowing = ev->kind != kFocusIn;
+                return true;
+            }
         }
         uint32_t now = NowMs();
         int sleepMs = -1;
@@ -192,12 +197,12 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             if (looked) return false;
             looked = true;
             if (poll(&p[1], 1, 0) <= 0) return false;
-            InputFlowing = ReadConnection();
+            ReadConnection();
             continue;
         }
         bool onConnection = sleepMs < 0 || sleepMs > kTickWait || InputFlowing;
         if (poll(p, onConnection ? 2 : 1, sleepMs) > 0 && onConnection && p[1].revents)
-            InputFlowing = ReadConnection();
+            ReadConnection();
     }
 }
 
