@@ -14,7 +14,7 @@ JOBS ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev \
   fonts-liberation2 binutils-mingw-w64-x86-64 googletest libgtest-dev \
   xvfb xdotool x11-utils x11-xserver-utils imagemagick \
-  clang libclang-rt-14-dev libx11-dev libxfixes-dev libxext-dev libxrandr-dev libxtst-dev \
+  clang libclang-rt-14-dev libx11-dev libxfixes-dev libxext-dev libxrandr-dev libxcomposite-dev libxtst-dev \
   libxss-dev libgif-dev zlib1g-dev dpkg-dev man-db \
   xss-lock xautolock xsecurelock xserver-xorg-core xserver-xorg-video-dummy \
   xscreensaver-data strace

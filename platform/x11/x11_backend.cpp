@@ -55,8 +55,8 @@ void HideWindow(uint16_t) {}
 void Present(const uint32_t *pixels, int pitch, const Rect *rects, int count) {
     LastPixels = pixels;
     LastPitch = pitch;
-    if (!Cover) return;
-    PresentRects(Cover, pixels, pitch, SurfaceWidth, SurfaceHeight, rects, count, OriginX, OriginY, Scale);
+    if (!Drawn) return;
+    PresentRects(Drawn, pixels, pitch, SurfaceWidth, SurfaceHeight, rects, count, OriginX, OriginY, Scale);
     XFlush(Dpy);
 }
 
@@ -106,10 +106,10 @@ const Backend kBackend = {
 }  // namespace
 
 void Represent(int x, int y, int width, int height) {
-    if (!LastPixels || !Cover) return;
+    if (!LastPixels || !Drawn) return;
     Rect r{(x - OriginX) / Scale, (y - OriginY) / Scale, (x - OriginX + width + Scale - 1) / Scale,
            (y - OriginY + height + Scale - 1) / Scale};
-    PresentRects(Cover, LastPixels, LastPitch, SurfaceWidth, SurfaceHeight, &r, 1, OriginX, OriginY, Scale);
+    PresentRects(Drawn, LastPixels, LastPitch, SurfaceWidth, SurfaceHeight, &r, 1, OriginX, OriginY, Scale);
 }
 
 }  // namespace plat::x11

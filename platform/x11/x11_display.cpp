@@ -2,12 +2,18 @@
 // window (no window manager answers for it, so it shows at once), black
 // from the server's own background before anything is drawn, over the
 // whole X screen: the primary monitor shows the surface, the others stay
-// black. It is raised again whenever another window comes above it. A protocol error is logged
+// black. It is raised again whenever another window comes above it, and
+// made again when another client destroys it. Where the Composite
+// extension is present, the surface is drawn in a second such window in
+// the compositing overlay, above every other window (override-redirect
+// ones too); the cover below it keeps the focus and the grabs, and is what
+// other clients see of the program in the window tree. A protocol error is logged
 // and the program carries on; a lost connection ends it at once.
 #include "x11_internal.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xrandr.h>
 #include <unistd.h>
 
@@ -18,7 +24,7 @@
 namespace plat::x11 {
 
 Display *Dpy = nullptr;
-::Window Root = 0, Cover = 0;
+::Window Root = 0, Cover = 0, Drawn = 0;
 int OriginX = 0, OriginY = 0;
 int Scale = 1;
 int SurfaceWidth = 0, SurfaceHeight = 0;
@@ -26,6 +32,7 @@ int RandrEventBase = -1;
 
 namespace {
 
+::Window Overlay = 0;  // the compositing overlay, where the extension is present
 ::Cursor Blank = 0;
 bool PointerHidden = false;
 
@@ -77,23 +84,40 @@ void NameCover(::Window w) {
                     reinterpret_cast<unsigned char *>(&pid), 1);
 }
 
-void MakeCover() {
+// A black full-screen window, made and mapped, or 0 without a parent.
+::Window MakeWindow(::Window parent, long events) {
     int screen = DefaultScreen(Dpy);
     XSetWindowAttributes a{};
     a.override_redirect = True;
     a.background_pixel = BlackPixel(Dpy, screen);
     a.border_pixel = 0;
     a.cursor = PointerHidden ? Blank : 0;
-    a.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                   PointerMotionMask | FocusChangeMask | VisibilityChangeMask | StructureNotifyMask |
-                   ExposureMask;
-    Cover = XCreateWindow(Dpy, Root, 0, 0, unsigned(DisplayWidth(Dpy, screen)),
-                          unsigned(DisplayHeight(Dpy, screen)), 0, CopyFromParent, InputOutput,
-                          CopyFromParent, CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWCursor |
-                              CWEventMask,
-                          &a);
-    NameCover(Cover);
-    XMapRaised(Dpy, Cover);
+    a.event_mask = events | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                   PointerMotionMask | StructureNotifyMask;
+    ::Window w = XCreateWindow(Dpy, parent, 0, 0, unsigned(DisplayWidth(Dpy, screen)),
+                               unsigned(DisplayHeight(Dpy, screen)), 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWCursor |
+                                   CWEventMask,
+                               &a);
+    NameCover(w);
+    XMapRaised(Dpy, w);
+    return w;
+}
+
+// The window that shows the surface hears of being obscured and exposed.
+constexpr long kDrawnEvents = VisibilityChangeMask | ExposureMask;
+
+// Makes whichever of the two windows is missing.
+void MakeCover() {
+    if (!Cover) Cover = MakeWindow(Root, FocusChangeMask | (Overlay ? 0 : kDrawnEvents));
+    if (!Overlay) Drawn = Cover;
+    else if (!Drawn) Drawn = MakeWindow(Overlay, kDrawnEvents);
+}
+
+void Resize(::Window w) {
+    int screen = DefaultScreen(Dpy);
+    XMoveResizeWindow(Dpy, w, 0, 0, unsigned(DisplayWidth(Dpy, screen)), unsigned(DisplayHeight(Dpy, screen)));
+    XMapRaised(Dpy, w);
 }
 
 }  // namespace
@@ -112,6 +136,10 @@ bool Connect() {
     else
         RandrEventBase = -1;
     FindPrimary();
+    int eventBase;
+    if (XCompositeQueryExtension(Dpy, &eventBase, &errorBase) && XCompositeQueryVersion(Dpy, &major, &minor) &&
+        (major > 0 || minor >= 3))
+        Overlay = XCompositeGetOverlayWindow(Dpy, Root);
     // Windows that come above the cover, and the screen's own changes.
     XSelectInput(Dpy, Root, SubstructureNotifyMask | StructureNotifyMask);
     char none = 0;
@@ -126,10 +154,12 @@ bool Connect() {
 
 void Disconnect() {
     if (!Dpy) return;
+    if (Drawn && Drawn != Cover) XDestroyWindow(Dpy, Drawn);
     if (Cover) XDestroyWindow(Dpy, Cover);
+    if (Overlay) XCompositeReleaseOverlayWindow(Dpy, Root);
     XCloseDisplay(Dpy);
     Dpy = nullptr;
-    Cover = Root = 0;
+    Cover = Drawn = Overlay = Root = 0;
     Blank = 0;
     SurfaceWidth = SurfaceHeight = 0;
 }
@@ -138,18 +168,22 @@ void Disconnect() {
 // nothing: a flush costs reads of the connection too).
 void RaiseCover() {
     if (Cover) XRaiseWindow(Dpy, Cover);
+    if (Drawn && Drawn != Cover) XRaiseWindow(Dpy, Drawn);
     XFlush(Dpy);
 }
 
 void RestoreCover() {
-    if (!Cover) {
-        MakeCover();
-    } else {
-        int screen = DefaultScreen(Dpy);
-        XMoveResizeWindow(Dpy, Cover, 0, 0, unsigned(DisplayWidth(Dpy, screen)),
-                          unsigned(DisplayHeight(Dpy, screen)));
-        XMapRaised(Dpy, Cover);
-    }
+    if (Cover) Resize(Cover);
+    if (Drawn && Drawn != Cover) Resize(Drawn);
+    MakeCover();
+    XFlush(Dpy);
+}
+
+void CoverGone(::Window w) {
+    if (w == Drawn) Drawn = 0;
+    if (w == Cover) Cover = 0;
+    if (Drawn == Cover) Drawn = 0;  // without the overlay they are one
+    MakeCover();
     XFlush(Dpy);
 }
 
@@ -160,7 +194,8 @@ void ScreenChanged() {
 
 void SetPointerHidden(bool hidden) {
     PointerHidden = hidden;
-    if (Cover) XDefineCursor(Dpy, Cover, hidden ? Blank : 0);
+    for (::Window w : {Cover, Drawn})
+        if (w) XDefineCursor(Dpy, w, hidden ? Blank : 0);
     XFlush(Dpy);
 }
 

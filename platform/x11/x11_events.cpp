@@ -106,7 +106,7 @@ bool Translate(XEvent &e, InputEvent *ev) {
         if (e.xfocus.window == Cover) HoldSuspect();
         return false;
     case VisibilityNotify:
-        if (e.xvisibility.window == Cover && e.xvisibility.state != VisibilityUnobscured) RaiseCover();
+        if (e.xvisibility.window == Drawn && e.xvisibility.state != VisibilityUnobscured) RaiseCover();
         return false;
     case MapNotify:
         if (e.xmap.window != Cover && e.xmap.event == Root) {
@@ -119,20 +119,20 @@ bool Translate(XEvent &e, InputEvent *ev) {
         else if (e.xconfigure.window != Cover && e.xconfigure.event == Root) RaiseCover();
         return false;
     case UnmapNotify:
-        if (e.xunmap.window == Cover && e.xunmap.event == Cover) {
+        if ((e.xunmap.window == Cover || e.xunmap.window == Drawn) && e.xunmap.event == e.xunmap.window) {
             RestoreCover();
             HoldSuspect();
         }
         return false;
     case DestroyNotify:
-        if (e.xdestroywindow.window == Cover) {
-            Cover = 0;
-            RestoreCover();
+        if ((e.xdestroywindow.window == Cover || e.xdestroywindow.window == Drawn) &&
+            e.xdestroywindow.event == e.xdestroywindow.window) {
+            CoverGone(e.xdestroywindow.window);
             HoldSuspect();
         }
         return false;
     case Expose:
-        if (e.xexpose.window == Cover) Represent(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
+        if (e.xexpose.window == Drawn) Represent(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
         return false;
     case MappingNotify:
         XRefreshKeyboardMapping(&e.xmapping);

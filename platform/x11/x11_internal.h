@@ -17,9 +17,10 @@ namespace plat::x11 {
 
 extern Display *Dpy;
 extern ::Window Root;
-// The window that shows the surface and takes the input, over the whole
-// X screen.
-extern ::Window Cover;
+// The window over the whole X screen that holds the focus and the grabs,
+// and the one that shows the surface: the same window, or one in the
+// compositing overlay where the extension is present.
+extern ::Window Cover, Drawn;
 // The primary monitor's top left on the X screen: the surface's (0, 0).
 extern int OriginX, OriginY;
 // Surface pixels are shown as Scale x Scale device pixels.
@@ -35,6 +36,8 @@ void Disconnect();
 // mapped, raised, sized to the screen.
 void RestoreCover();
 void RaiseCover();
+// Another client destroyed window w of the cover: it is made again.
+void CoverGone(::Window w);
 void SetPointerHidden(bool hidden);
 // Follows a change of the screen's size or of its monitors.
 void ScreenChanged();
