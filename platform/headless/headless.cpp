@@ -253,6 +253,8 @@ void CloseWindow(uint16_t hwnd) { PushKind(InputEvent::Close, 0, 0, 0, hwnd); }
 
 void Quit() { PushKind(InputEvent::Quit); }
 
+void InputRefused() { PushKind(InputEvent::InputRefused); }
+
 uint32_t Pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= g.config.width || y >= g.config.height || g.frame.empty()) return 0;
     return g.frame[(size_t)y * g.config.width + x];

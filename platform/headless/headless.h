@@ -48,6 +48,7 @@ void FocusOut();
 void FocusIn(uint16_t hwnd);
 void CloseWindow(uint16_t hwnd);  // the desktop's close button
 void Quit();                      // the display went away / a signal
+void InputRefused();              // another program held the input asked for
 
 // The presented screen, 0x00RRGGBB.
 uint32_t Pixel(int x, int y);

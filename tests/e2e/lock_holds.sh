@@ -29,34 +29,45 @@ new_saver() {
     wait_for covered 3 || fail "$1: the saver did not cover the screen"
 }
 
+# What another client does to the cover, and what must hold after it: on
+# a server without Composite (the cover raises itself) and with it (the
+# surface is in the compositing overlay).
+other_clients() {
+    local kind action
+    for kind in override managed; do
+        new_saver "$1, window above ($kind)"
+        "$PROBE" window "$kind" 30 >"$WORK/window.id" &
+        HOLDER=$!
+        wait_for covered 3 || fail "$1: a $kind window mapped above the saver stayed visible"
+        alive || fail "$1: the saver ended when a $kind window was mapped"
+        key_ends "$1, window above ($kind)"
+        kill "$HOLDER"; wait "$HOLDER" 2>/dev/null
+    done
+    for action in windowunmap windowclose; do
+        new_saver "$1, $action"
+        wait_for has_cover 3 || fail "$1, $action: the saver's window is not found"
+        xdotool "$action" "$(cover)"
+        wait_for has_cover 3 || fail "$1, $action: the cover did not come back"
+        wait_for covered 3 || fail "$1, $action: the desktop stayed visible"
+        alive || fail "$1, $action: the saver ended: $(tail -1 "$WORK/out.log")"
+        key_ends "$1, $action"
+    done
+    grep -q "X error ignored" "$WORK/out.log" || fail "$1: the destroyed cover caused no X error to survive"
+}
+fresh_profile </dev/null
+start_x 1024x768 -extension Composite
+xsetroot -solid '#123456'
+other_clients "without Composite"
+kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null
+
 # The server's largest size is the one it starts with: it starts at the
 # size the screen grows to, and shrinks to 1024x768 at once.
 start_x 1920x1080
 xrandr --newmode small 0 1024 0 0 0 768 0 0 0 && xrandr --addmode screen small &&
     xrandr --output screen --mode small || fail "xrandr could not set the screen to 1024x768"
 xsetroot -solid '#123456'
-fresh_profile </dev/null
-
-# What another client does to the cover, and what must hold after it.
-for kind in override managed; do
-    new_saver "window above ($kind)"
-    "$PROBE" window "$kind" 30 >"$WORK/window.id" &
-    HOLDER=$!
-    wait_for covered 3 || fail "a $kind window mapped above the saver stayed visible"
-    alive || fail "the saver ended when a $kind window was mapped"
-    key_ends "window above ($kind)"
-    kill "$HOLDER"; wait "$HOLDER" 2>/dev/null
-done
-for action in windowunmap windowclose; do
-    new_saver "$action"
-    wait_for has_cover 3 || fail "$action: the saver's window is not found"
-    xdotool "$action" "$(cover)"
-    wait_for has_cover 3 || fail "$action: the cover did not come back"
-    wait_for covered 3 || fail "$action: the desktop stayed visible"
-    alive || fail "$action: the saver ended: $(tail -1 "$WORK/out.log")"
-    key_ends "$action"
-done
-grep -q "X error ignored" "$WORK/out.log" || fail "the destroyed cover caused no X error to survive"
+: >"$WORK/out.log"
+other_clients "with Composite"
 
 # The screen grows while the saver runs.
 new_saver "screen growth"

@@ -19,7 +19,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 . "$(dirname "${BASH_SOURCE[0]}")/x_fixture.bash"
-start_x() { start_xvfb "$1"; }
+start_x() { start_xvfb "$@"; }
 
 # Starts the program with the given arguments; PID is its process.
 start() {

@@ -1,14 +1,15 @@
 # What every end-to-end fixture needs: an X server of its own and a fresh
 # profile folder. Sourced by the fixtures, which set WORK and fail first.
 
-# An Xvfb of its own with the given screen size; sets XVFB_PID and DISPLAY.
+# An Xvfb of its own with the given screen size (and further Xvfb options);
+# sets XVFB_PID and DISPLAY.
 # The server picks a free display number and reports it, so parallel runs
 # never race for one. -noreset: an X server resets when its last client
 # leaves, which puts the pointer back in the middle of the screen and drops
 # xset's settings, so what a test set up before starting the program would
 # not stay as it left it.
 start_xvfb() {
-    Xvfb -displayfd 3 -noreset -screen 0 "${1}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 "${1}x24" -nolisten tcp "${@:2}" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local i
     for i in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
