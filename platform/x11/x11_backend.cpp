@@ -58,6 +58,7 @@ void Present(const uint32_t *pixels, int pitch, const Rect *rects, int count) {
     if (!Drawn) return;
     PresentRects(Drawn, pixels, pitch, SurfaceWidth, SurfaceHeight, rects, count, OriginX, OriginY, Scale);
     XFlush(Dpy);
+    Flushed = true;
 }
 
 uint32_t Now() { return NowMs(); }

@@ -1,10 +1,11 @@
 // Input from the X server, and the signals that ask the program to end.
 // Between ticks the program sleeps on the quit signals alone: the X
-// connection is looked at when the tick is due (and only when poll says it
-// has something), so that the server's answers to a tick's present wake
-// nobody, and input still ends the saver within a tick. Waits longer than
-// a tick sleep on the connection too. While input keeps coming, it is read
-// as fast as it arrives.
+// connection is read when the tick's present flushes (Xlib reads what has
+// come as it writes), or else looked at when the tick is due (only when
+// poll says it has something), so that the server's answers to a present
+// wake nobody, and input still ends the saver within a tick. Waits longer
+// than a tick sleep on the connection too. While input keeps coming, it is
+// read as fast as it arrives.
 #include "x11_internal.h"
 
 #include <X11/Xutil.h>
@@ -22,6 +23,7 @@
 namespace plat::x11 {
 
 int PointerX = 0, PointerY = 0;
+bool Flushed = false;
 
 namespace {
 
@@ -194,7 +196,10 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
         pollfd p[2] = {{QuitPipe[0], POLLIN, 0}, {ConnectionNumber(Dpy), POLLIN, 0}};
         if (sleepMs == 0) {
             // Due: one look at the connection, when it has something.
-            if (looked) return false;
+            if (looked || Flushed) {
+                Flushed = false;
+                return false;
+            }
             looked = true;
             if (poll(&p[1], 1, 0) <= 0) return false;
             ReadConnection();

@@ -63,15 +63,23 @@ kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null
 # The server's largest size is the one it starts with: it starts at the
 # size the screen grows to, and shrinks to 1024x768 at once.
 start_x 1920x1080
-xrandr --newmode small 0 1024 0 0 0 768 0 0 0 && xrandr --addmode screen small &&
-    xrandr --output screen --mode small || fail "xrandr could not set the screen to 1024x768"
+screen_is() { xdpyinfo 2>/dev/null | grep -q "dimensions: *$1 pixels"; }
+small_mode() {
+    xrandr --newmode small 0 1024 0 0 0 768 0 0 0 2>/dev/null
+    xrandr --addmode screen small 2>/dev/null
+    xrandr 2>/dev/null | grep -q '^ *small '
+}
+shrunk() { xrandr --output screen --mode small 2>/dev/null; screen_is 1024x768; }
+wait_for small_mode 3
+wait_for shrunk 3 || fail "xrandr could not set the screen to 1024x768: $(xrandr 2>&1 | head -3)"
 xsetroot -solid '#123456'
 : >"$WORK/out.log"
 other_clients "with Composite"
 
 # The screen grows while the saver runs.
 new_saver "screen growth"
-xrandr --output screen --mode 1920x1080 || fail "xrandr could not grow the screen"
+grown() { xrandr --output screen --mode 1920x1080 2>/dev/null; screen_is 1920x1080; }
+wait_for grown 3 || fail "xrandr could not grow the screen"
 wait_for covered 3 || fail "the grown screen is not covered"
 key_ends "screen growth"
 
