@@ -109,18 +109,16 @@ grep -q "another program holds the keyboard; the screen is not locked" "$WORK/ou
 uncovered || fail "the cover stayed after the saver gave up"
 kill "$HOLDER"; wait "$HOLDER" 2>/dev/null
 
-# A flood of keys with Returns among them (wrong passwords, the notice,
-# the prompt again) is worked through, with memory flat.
+# Floods of keys with Returns among them (wrong passwords, the notice, the
+# prompt again) are worked through in seconds, with memory flat: a flood
+# three times as long leaves the peak where the first one left it.
 "$(dirname "$BIN")/tools/encode-password/encode-password" Secret || fail "cannot store the password"
 new_saver "key flood"
 xdotool key a
 wait_for dialog_up 3 || fail "the prompt did not come up"
 rss_peak() { awk '/VmHWM/ {print $2}' "/proc/$PID/status"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$PID/stat"; }
-before=$(rss_peak)
-"$PROBE" flood 10000 || fail "the flood could not be sent"
 # Worked through: the saver's CPU time stops growing.
-LAST=$(cpu_ticks)
 settled() {
     sleep 0.5
     local now
@@ -129,10 +127,17 @@ settled() {
     LAST=$now
     return 1
 }
-wait_for settled 20 || fail "the saver was still busy with the flood after 20 s"
-alive || fail "the protected saver ended in the flood"
-after=$(rss_peak)
-[ $((after - before)) -lt 4096 ] || fail "the peak RSS grew from $before to $after kB in the flood"
+flood() {
+    "$PROBE" flood "$1" || fail "the flood could not be sent"
+    LAST=$(cpu_ticks)
+    wait_for settled 20 || fail "the saver was still busy with $1 keys after 20 s"
+    alive || fail "the protected saver ended in the flood"
+}
+flood 10000
+first=$(rss_peak)
+flood 30000
+second=$(rss_peak)
+[ $((second - first)) -lt 2048 ] || fail "the peak RSS grew from $first to $second kB in the longer flood"
 kill -TERM "$PID"
 wait_end 2 || fail "the saver did not end on SIGTERM"
-echo "PASS: the cover holds (peak RSS $before -> $after kB over the flood)"
+echo "PASS: the cover holds (peak RSS $first kB after 10,000 keys, $second kB after 30,000 more)"
