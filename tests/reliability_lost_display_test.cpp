@@ -6,6 +6,7 @@
 
 #include "headless/headless.h"
 #include "platform.h"
+#include "support/plain_window.h"
 #include "windows.h"
 
 namespace hl = plat::headless;
@@ -29,12 +30,7 @@ TEST(LostDisplay, EveryWaitGivingQuitEndsTheLoopAtOnce) {
     gone.waitEvent = QuitForever;
     HINSTANCE previous;
     HINSTANCE inst = plat::Start(&gone, nullptr, 0, &previous);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.hInstance = inst;
-    wc.lpszClassName = "Plain";
-    ASSERT_TRUE(RegisterClass(&wc));
-    ASSERT_TRUE(CreateWindowEx(0, "Plain", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, inst, nullptr));
+    ASSERT_TRUE(ShowPlainWindow(inst, 100, 100));
 
     g_waits = 0;
     MSG msg;
