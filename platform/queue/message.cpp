@@ -80,8 +80,10 @@ void PollBackend() {
     uint32_t now = Be()->now();
     if (now == g_lastPoll) return;
     // A display that reports events as fast as they are taken must not keep
-    // the program here; the rest waits for the next look.
-    for (int taken = 0; taken < 256 && Be()->waitEvent(&ev, now); ++taken) {
+    // the program here, nor fill its memory with input it has not yet
+    // worked through; the rest waits in the backend for the next look.
+    constexpr size_t kInputBound = 256;
+    for (int taken = 0; taken < 256 && g_input.size() < kInputBound && Be()->waitEvent(&ev, now); ++taken) {
         g_input.push_back(ev);
         if (ev.kind == InputEvent::Quit) break;
         now = Be()->now();

@@ -15,6 +15,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xrandr.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,6 +129,9 @@ bool Connect() {
     if (!Dpy) return false;
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnIOError);
+    // A write to a server that has gone must fail (and be reported as the
+    // lost display) rather than end the program without a word.
+    signal(SIGPIPE, SIG_IGN);
     Root = DefaultRootWindow(Dpy);
     int errorBase, major = 0, minor = 0;
     if (XRRQueryExtension(Dpy, &RandrEventBase, &errorBase) && XRRQueryVersion(Dpy, &major, &minor) &&

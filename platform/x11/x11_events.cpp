@@ -144,6 +144,18 @@ bool Translate(XEvent &e, InputEvent *ev) {
     }
 }
 
+// Input beyond what the program can work through (a flood faster than it
+// handles keys) is dropped, oldest first, as the fixed-size system queue
+// of Windows dropped it: memory stays flat, and the rest is still read as
+// fast as it arrives.
+constexpr int kQueueBound = 4096;  // events waiting in Xlib's queue
+
+bool Overflowing(const XEvent &e) {
+    bool input = e.type == KeyPress || e.type == KeyRelease || e.type == ButtonPress ||
+                 e.type == ButtonRelease || e.type == MotionNotify;
+    return input && XEventsQueued(Dpy, QueuedAlready) >= kQueueBound;
+}
+
 // Reads what the server sent; whether it brought input shows as it is
 // translated.
 void ReadConnection() {
@@ -179,6 +191,7 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
         while (XEventsQueued(Dpy, QueuedAlready)) {
             XEvent e;
             XNextEvent(Dpy, &e);
+            if (Overflowing(e)) continue;
             if (Translate(e, ev)) {
                 InputFlowing = ev->kind != kFocusIn;
                 return true;

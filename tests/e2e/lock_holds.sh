@@ -38,7 +38,8 @@ other_clients() {
         new_saver "$1, window above ($kind)"
         "$PROBE" window "$kind" 30 >"$WORK/window.id" &
         HOLDER=$!
-        wait_for covered 3 || fail "$1: a $kind window mapped above the saver stayed visible"
+        wait_for covered 3 || fail "$1: a $kind window mapped above the saver stayed visible:" \
+            "$(count_colour "$WORK/screen.png" '#ff00ff') magenta pixels; $(xwininfo -root -children | tail -3)"
         alive || fail "$1: the saver ended when a $kind window was mapped"
         key_ends "$1, window above ($kind)"
         kill "$HOLDER"; wait "$HOLDER" 2>/dev/null
