@@ -1,7 +1,9 @@
 // GDI: the object table, device contexts of windows and of memory, and the
-// drawing of rectangles, lines, pixels and bitmaps. Device-independent
-// bitmaps are kept as palette indices and expanded on BitBlt into the
-// 32-bit screen surface.
+// drawing of rectangles, lines, pixels and bitmaps. Every target holds
+// palette indices: colours are matched to the target's palette as they are
+// drawn, and BitBlt translates between palettes (or copies, when the
+// source's palette starts the target's, as the standard colours start the
+// screen's).
 #include "gdi_objects.h"
 
 #include <algorithm>
@@ -60,65 +62,45 @@ Canvas CanvasOf(DC &dc) {
         c.width = s.width;
         c.height = s.height;
         c.screen = true;
-        return c;
+    } else {
+        Object *b = Get(dc.bitmap, Kind::Bitmap);
+        if (!b) return c;
+        c.pixels = b->bitmap.index.data();
+        c.width = b->bitmap.width;
+        c.height = b->bitmap.height;
+        if (!b->bitmap.ownPalette.empty()) {
+            c.palette = b->bitmap.ownPalette.data();
+            c.paletteSize = (int)b->bitmap.ownPalette.size();
+            return c;
+        }
     }
-    Object *b = Get(dc.bitmap, Kind::Bitmap);
-    if (!b) return c;
-    c.width = b->bitmap.width;
-    c.height = b->bitmap.height;
-    if (b->bitmap.indexed) c.bitmap = &b->bitmap;
-    else c.pixels = b->bitmap.pixels.data();
+    c.palette = kScreenPalette;
+    c.paletteSize = 256;
+    c.screenPalette = true;
     return c;
 }
 
-uint8_t NearestIndex(const Bitmap &b, uint32_t pixel) {
-    int best = 0;
-    long bestDist = -1;
-    for (int i = 0; i < b.paletteSize; ++i) {
-        long dr = (long)((b.palette[i] >> 16) & 255) - ((pixel >> 16) & 255);
-        long dg = (long)((b.palette[i] >> 8) & 255) - ((pixel >> 8) & 255);
-        long db = (long)(b.palette[i] & 255) - (pixel & 255);
-        long d = dr * dr + dg * dg + db * db;
-        if (bestDist < 0 || d < bestDist) {
-            best = i;
-            bestDist = d;
-        }
-    }
-    return (uint8_t)best;
+uint8_t IndexFor(const Canvas &c, uint32_t rgb) {
+    return c.screenPalette ? ScreenIndex(rgb) : NearestIndex(c.palette, c.paletteSize, rgb);
 }
 
-void PutPixel(Canvas &c, int x, int y, uint32_t pixel) {
-    if (x < 0 || y < 0 || x >= c.width || y >= c.height) return;
-    if (c.pixels) c.pixels[(size_t)y * c.width + x] = pixel;
-    else if (c.bitmap) c.bitmap->index[(size_t)y * c.width + x] = NearestIndex(*c.bitmap, pixel);
+uint8_t Inverse(const Canvas &c, uint8_t index) {
+    return c.screenPalette ? (uint8_t)(index ^ 0xFF) : IndexFor(c, c.palette[index] ^ 0xFFFFFF);
 }
 
-uint32_t PixelAt(const Canvas &c, int x, int y) {
-    if (x < 0 || y < 0 || x >= c.width || y >= c.height) return 0;
-    if (c.pixels) return c.pixels[(size_t)y * c.width + x];
-    if (c.bitmap) return c.bitmap->palette[c.bitmap->index[(size_t)y * c.width + x]];
-    return 0;
-}
+uint8_t &IndexAt(const Canvas &c, int x, int y) { return c.pixels[(size_t)y * c.width + x]; }
 
 void Touched(const Canvas &c, const Rect &r) {
     if (c.screen) MarkDirty(r);
 }
 
-void FillDevice(DC &dc, const Rect &r, uint32_t pixel) {
+void FillDevice(DC &dc, const Rect &r, uint32_t rgb) {
     Canvas c = CanvasOf(dc);
+    uint8_t index = IndexFor(c, rgb);
     for (const Rect &clip : dc.clip) {
         Rect i = Intersect(Intersect(r, clip), Rect{0, 0, c.width, c.height});
         if (i.empty()) continue;
-        if (c.pixels) {
-            for (int y = i.top; y < i.bottom; ++y)
-                std::fill(c.pixels + (size_t)y * c.width + i.left,
-                          c.pixels + (size_t)y * c.width + i.right, pixel);
-        } else if (c.bitmap) {
-            uint8_t idx = NearestIndex(*c.bitmap, pixel);
-            for (int y = i.top; y < i.bottom; ++y)
-                std::fill(c.bitmap->index.begin() + (size_t)y * c.width + i.left,
-                          c.bitmap->index.begin() + (size_t)y * c.width + i.right, idx);
-        }
+        for (int y = i.top; y < i.bottom; ++y) std::fill_n(&IndexAt(c, i.left, y), i.width(), index);
         Touched(c, i);
     }
 }
@@ -182,8 +164,8 @@ HDC NewDC(bool memory) {
 void PenLine(DC &dc, int x0, int y0, int x1, int y1, bool lastPoint) {
     Object *pen = Get(dc.pen, Kind::Pen);
     if (!pen || pen->nullStyle) return;
-    uint32_t px = ToPixel(pen->color);
     Canvas c = CanvasOf(dc);
+    uint8_t index = IndexFor(c, ToPixel(pen->color));
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, err = dx + dy;
     int n = 0;
@@ -195,7 +177,7 @@ void PenLine(DC &dc, int x0, int y0, int x1, int y1, bool lastPoint) {
         if (on)
             for (const Rect &clip : dc.clip)
                 if (Contains(clip, x0, y0)) {
-                    PutPixel(c, x0, y0, px);
+                    if (x0 >= 0 && y0 >= 0 && x0 < c.width && y0 < c.height) IndexAt(c, x0, y0) = index;
                     break;
                 }
         if (x0 == x1 && y0 == y1) break;
@@ -224,7 +206,7 @@ void InitGdi() {
     Object *b = g_objects[SlotOf(g_defaultBitmap)];
     b->stock = true;
     b->bitmap.width = b->bitmap.height = 1;
-    b->bitmap.pixels.assign(1, 0);
+    b->bitmap.index.assign(1, 0);
 }
 
 void ResetGdi() {
@@ -387,7 +369,7 @@ HBITMAP CreateCompatibleBitmap(HDC, int cx, int cy) {
     Bitmap &b = g_objects[SlotOf(h)]->bitmap;
     b.width = cx;
     b.height = cy;
-    b.pixels.assign((size_t)cx * cy, 0);
+    b.index.assign((size_t)cx * cy, 0);
     return h;
 }
 
@@ -409,8 +391,7 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWOR
         for (const Rect &clip : d->clip) {
             Rect i = Intersect(Intersect(target, clip), Rect{0, 0, dc.width, dc.height});
             for (int py = i.top; py < i.bottom; ++py)
-                for (int px = i.left; px < i.right; ++px)
-                    PutPixel(dc, px, py, PixelAt(dc, px, py) ^ 0xFFFFFF);
+                for (int px = i.left; px < i.right; ++px) IndexAt(dc, px, py) = Inverse(dc, IndexAt(dc, px, py));
             Touched(dc, i);
         }
         return TRUE;
@@ -425,23 +406,22 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWOR
     Rect fromSource{target.left + (srcBounds.left - srcX), target.top + (srcBounds.top - srcY),
                     target.left + (srcBounds.right - srcX), target.top + (srcBounds.bottom - srcY)};
     Rect area = Intersect(Intersect(target, fromSource), Rect{0, 0, dc.width, dc.height});
+    // The indices copy as they are when the source's colours start the
+    // target's palette; otherwise each is matched once.
+    bool same = sc.palette == dc.palette || (sc.paletteSize <= dc.paletteSize &&
+                std::equal(sc.palette, sc.palette + sc.paletteSize, dc.palette));
+    uint8_t translate[256];
+    if (!same)
+        for (int k = 0; k < sc.paletteSize; ++k) translate[k] = IndexFor(dc, sc.palette[k]);
     for (const Rect &clip : d->clip) {
         Rect i = Intersect(area, clip);
         if (i.empty()) continue;
         for (int py = i.top; py < i.bottom; ++py) {
-            int syy = srcY + (py - target.top);
-            int sxx = srcX + (i.left - target.left);
-            if (dc.pixels && sc.bitmap) {
-                const uint8_t *from = &sc.bitmap->index[(size_t)syy * sc.width + sxx];
-                uint32_t *to = dc.pixels + (size_t)py * dc.width + i.left;
-                for (int n = i.width(); n > 0; --n) *to++ = sc.bitmap->palette[*from++];
-            } else if (dc.pixels && sc.pixels) {
-                std::copy_n(sc.pixels + (size_t)syy * sc.width + sxx, i.width(),
-                            dc.pixels + (size_t)py * dc.width + i.left);
-            } else {
-                for (int px = i.left; px < i.right; ++px)
-                    PutPixel(dc, px, py, PixelAt(sc, sxx + (px - i.left), syy));
-            }
+            const uint8_t *from = &IndexAt(sc, srcX + (i.left - target.left), srcY + (py - target.top));
+            uint8_t *to = &IndexAt(dc, i.left, py);
+            if (same) std::copy_n(from, i.width(), to);
+            else
+                for (int n = i.width(); n > 0; --n) *to++ = translate[*from++];
         }
         Touched(dc, i);
     }
@@ -487,9 +467,10 @@ void DrawFocusRect(HDC h, LPCRECT rect) {
     if (r.empty()) return;
     Canvas c = CanvasOf(*dc);
     auto flip = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= c.width || y >= c.height) return;
         for (const Rect &clip : dc->clip)
             if (Contains(clip, x, y)) {
-                PutPixel(c, x, y, PixelAt(c, x, y) ^ 0xFFFFFF);
+                IndexAt(c, x, y) = Inverse(c, IndexAt(c, x, y));
                 return;
             }
     };
@@ -547,7 +528,11 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
 COLORREF GetPixel(HDC h, int x, int y) {
     DC *dc = DCOf(h);
     if (!dc) return (COLORREF)-1;
-    uint32_t p = PixelAt(CanvasOf(*dc), x + dc->originX, y + dc->originY);
+    Canvas c = CanvasOf(*dc);
+    x += dc->originX;
+    y += dc->originY;
+    if (!c.pixels || x < 0 || y < 0 || x >= c.width || y >= c.height) return 0;
+    uint32_t p = c.palette[IndexAt(c, x, y)];
     return RGB((p >> 16) & 255, (p >> 8) & 255, p & 255);
 }
 

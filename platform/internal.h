@@ -114,11 +114,22 @@ void ResetTimers();
 void ResetHooks();
 
 // ---- The screen surface --------------------------------------------------
+// One palette index a pixel, as the era's display drivers kept the screen.
+// The palette is fixed: the 16 standard colours at 0 to 15, a 6 x 6 x 6
+// colour cube and a few greys for colours outside them, laid out so that
+// index 255 - i holds the inverse of colour i (inverting an index inverts
+// its colour exactly).
 struct Screen {
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB
+    std::vector<uint8_t> pixels;  // indices into kScreenPalette
     std::vector<Rect> dirty;
 };
+extern const uint32_t *const kScreenPalette;  // 256 colours, 0x00RRGGBB
+// The entry nearest to a colour (0x00RRGGBB): the standard colour when it is
+// one, else the nearest of the palette (the first of equals).
+uint8_t ScreenIndex(uint32_t rgb);
+// The entry of palette (count colours) nearest to rgb, the first of equals.
+uint8_t NearestIndex(const uint32_t *palette, int count, uint32_t rgb);
 Screen &TheScreen();
 void MarkDirty(const Rect &r);
 bool InitScreen(int width, int height);
