@@ -108,7 +108,9 @@ void FillDevice(DC &dc, const Rect &r, uint32_t rgb) {
 font::Font *FontOf(DC &dc) {
     Object *f = Get(dc.font, Kind::Font);
     if (!f) f = Get(g_stock[SYSTEM_FONT], Kind::Font);
-    return f ? f->font : font::Open("System", 10, true);
+    if (!f) return font::Open("System", 10, true);
+    if (!f->font) f->font = font::Open(f->face.c_str(), f->points, f->bold);
+    return f->font;
 }
 
 }  // namespace plat::gdi
@@ -141,11 +143,19 @@ HGDIOBJ MakeStockPen(COLORREF c, bool null) {
     return h;
 }
 
-HGDIOBJ MakeStockFont(const char *face, int points, bool bold) {
-    HGDIOBJ h = New(Kind::Font);
+HFONT NewFont(const char *face, int points, bool bold) {
+    HFONT h = New(Kind::Font);
+    if (!h) return 0;
     Object *o = g_objects[SlotOf(h)];
-    o->stock = true;
-    o->font = font::Open(face, points, bold);
+    o->face = face;
+    o->points = points;
+    o->bold = bold;
+    return h;
+}
+
+HGDIOBJ MakeStockFont(const char *face, int points, bool bold) {
+    HGDIOBJ h = NewFont(face, points, bold);
+    g_objects[SlotOf(h)]->stock = true;
     return h;
 }
 
@@ -354,12 +364,9 @@ HPEN CreatePen(int style, int, COLORREF color) {
 
 HFONT CreateFont(int height, int, int, int, int weight, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE,
                  BYTE, LPCSTR face) {
-    HFONT h = New(Kind::Font);
-    if (!h) return 0;
     int pixels = height < 0 ? -height : height;
     int points = std::max(1, (pixels * 72 + 48) / 96);
-    g_objects[SlotOf(h)]->font = font::Open(face ? face : "System", points, weight >= FW_BOLD);
-    return h;
+    return NewFont(face ? face : "System", points, weight >= FW_BOLD);
 }
 
 HBITMAP CreateCompatibleBitmap(HDC, int cx, int cy) {
