@@ -3,6 +3,7 @@
 // headless/ in memory for tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace plat {
@@ -61,8 +62,9 @@ struct Backend {
     // surface holds one palette index a pixel, pitch bytes a row, from the
     // top-left of the screen; palette gives the 256 colours (0x00RRGGBB).
     // The rectangles lie inside the screen and may overlap. Surface and
-    // palette stay where they are until close, so a backend may keep their
-    // addresses to show the screen again (after an expose) between presents.
+    // palette stay where they are until close, and the palette's colours do
+    // not change: a backend may keep their addresses to show the screen
+    // again (after an expose) between presents.
     // ConvertIndices turns them into 32-bit pixels.
     void (*present)(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects,
                     int count);
@@ -92,6 +94,9 @@ struct Backend {
 // pixels (nearest neighbour; scale 1 converts only). The rectangle's
 // top-left pixel goes to dst; the rows written, r.height() * scale of
 // r.width() * scale pixels, are dstPitch pixels apart.
+// Copies a rectangle of width x height indices between surfaces whose rows
+// are the pitches (bytes) apart.
+void CopyIndices(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch, int width, int height);
 void ConvertIndices(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r, int scale,
                     uint32_t *dst, int dstPitch);
 

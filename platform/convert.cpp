@@ -2,10 +2,16 @@
 // indices into 32-bit pixels, enlarged by a whole factor for screens that
 // count more pixels than the platform's.
 #include <algorithm>
+#include <cstring>
 
 #include "backend.h"
 
 namespace plat {
+
+void CopyIndices(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch, int width, int height) {
+    if (width <= 0) return;
+    for (; height > 0; --height, from += fromPitch, to += toPitch) std::memcpy(to, from, (size_t)width);
+}
 
 void ConvertIndices(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r, int scale,
                     uint32_t *dst, int dstPitch) {

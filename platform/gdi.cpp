@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "testing.h"
 
@@ -19,6 +20,8 @@ constexpr int kSlots = 1 << kSlotBits;
 Object *g_objects[kSlots];
 HGDIOBJ g_stock[SYSTEM_FONT + 1];
 HBITMAP g_defaultBitmap;  // the 1 x 1 bitmap a new memory DC holds
+std::unique_ptr<Object> g_spare;
+int g_firstFree = 1;  // no slot below it is free
 
 int SlotOf(HANDLE h) { return h & (kSlots - 1); }
 }  // namespace
@@ -35,11 +38,12 @@ DC *DCOf(HDC h) {
 }
 
 HANDLE New(Kind kind) {
-    for (int i = 1; i < kSlots; ++i) {
+    for (int i = g_firstFree; i < kSlots; ++i) {
         if (g_objects[i]) continue;
+        g_firstFree = i + 1;
         static uint8_t generations[kSlots];
         generations[i] = (uint8_t)(generations[i] % 15 + 1);
-        Object *o = new Object;
+        Object *o = g_spare ? g_spare.release() : new Object;
         o->kind = kind;
         o->generation = generations[i];
         g_objects[i] = o;
@@ -50,8 +54,22 @@ HANDLE New(Kind kind) {
 
 void Free(HANDLE h) {
     int s = SlotOf(h);
-    delete g_objects[s];
+    Object *o = g_objects[s];
     g_objects[s] = nullptr;
+    if (!o) return;
+    g_firstFree = std::min(g_firstFree, s);
+    if (g_spare) {
+        delete o;
+        return;
+    }
+    // Device contexts come and go several times a frame: one freed object
+    // is kept for the next, with the room its clipping region had.
+    Region clip;
+    clip.swap(o->dc.clip);
+    clip.clear();
+    *o = Object{};
+    o->dc.clip.swap(clip);
+    g_spare.reset(o);
 }
 
 Canvas CanvasOf(DC &dc) {
@@ -226,6 +244,8 @@ void ResetGdi() {
     }
     std::fill(std::begin(g_stock), std::end(g_stock), 0);
     g_defaultBitmap = 0;
+    g_spare.reset();
+    g_firstFree = 1;
 }
 
 int GdiObjectCount() {
@@ -261,7 +281,7 @@ HDC GetWindowDCInternal(HWND hwnd, bool wholeWindow, const Rect *clipClient) {
     DC &dc = *DCOf(h);
     dc.hwnd = hwnd;
     if (!hwnd) {
-        dc.clip = Region{Rect{0, 0, ScreenWidth(), ScreenHeight()}};
+        dc.clip.assign(1, Rect{0, 0, ScreenWidth(), ScreenHeight()});
         return h;
     }
     Window *w = GetWin(hwnd);
@@ -272,7 +292,8 @@ HDC GetWindowDCInternal(HWND hwnd, bool wholeWindow, const Rect *clipClient) {
     const Rect &base = wholeWindow ? w->window : w->client;
     dc.originX = base.left;
     dc.originY = base.top;
-    dc.clip = IsReallyVisible(w) ? VisibleRegion(w, wholeWindow) : Region{};
+    if (IsReallyVisible(w)) VisibleRegion(w, wholeWindow, &dc.clip);
+    else dc.clip.clear();
     if (clipClient)
         ClipRegion(dc.clip, Rect{w->client.left + clipClient->left, w->client.top + clipClient->top,
                                  w->client.left + clipClient->right,
@@ -302,7 +323,7 @@ HDC CreateCompatibleDC(HDC) {
     if (!h) return 0;
     DC &dc = *DCOf(h);
     dc.bitmap = g_defaultBitmap;
-    dc.clip = Region{Rect{0, 0, 1, 1}};
+    dc.clip.assign(1, Rect{0, 0, 1, 1});
     return h;
 }
 
@@ -324,7 +345,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
         if (!dc->memory) return 0;
         old = dc->bitmap;
         dc->bitmap = obj;
-        dc->clip = Region{Rect{0, 0, o->bitmap.width, o->bitmap.height}};
+        dc->clip.assign(1, Rect{0, 0, o->bitmap.width, o->bitmap.height});
         return old;
     case Kind::Brush: old = dc->brush; dc->brush = obj; return old;
     case Kind::Pen: old = dc->pen; dc->pen = obj; return old;
@@ -423,13 +444,12 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWOR
     for (const Rect &clip : d->clip) {
         Rect i = Intersect(area, clip);
         if (i.empty()) continue;
-        for (int py = i.top; py < i.bottom; ++py) {
-            const uint8_t *from = &IndexAt(sc, srcX + (i.left - target.left), srcY + (py - target.top));
-            uint8_t *to = &IndexAt(dc, i.left, py);
-            if (same) std::copy_n(from, i.width(), to);
-            else
-                for (int n = i.width(); n > 0; --n) *to++ = translate[*from++];
-        }
+        const uint8_t *from = &IndexAt(sc, srcX + (i.left - target.left), srcY + (i.top - target.top));
+        uint8_t *to = &IndexAt(dc, i.left, i.top);
+        if (same) CopyIndices(from, sc.width, to, dc.width, i.width(), i.height());
+        else
+            for (int n = i.height(); n > 0; --n, from += sc.width, to += dc.width)
+                for (int k = 0; k < i.width(); ++k) to[k] = translate[from[k]];
         Touched(dc, i);
     }
     return TRUE;

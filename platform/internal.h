@@ -68,7 +68,7 @@ bool IsReallyEnabled(const Window *w);   // it and all its ancestors enabled
 HWND HitTest(int x, int y);
 // The part of the screen a window's client area (or its whole window) can
 // draw on: clipped to its ancestors and minus the top-level windows above.
-Region VisibleRegion(const Window *w, bool wholeWindow);
+void VisibleRegion(const Window *w, bool wholeWindow, Region *visible);
 // The backend is told when a top-level window appears, moves or changes.
 void SyncTopLevel(Window *w);
 // Frames and captions.

@@ -31,7 +31,9 @@ RECT ToRECT(const Rect &r) {
 }
 
 void Subtract(Region &region, const Rect &cut) {
-    if (cut.empty()) return;
+    if (cut.empty() || std::none_of(region.begin(), region.end(),
+                                    [&](const Rect &r) { return !Intersect(r, cut).empty(); }))
+        return;
     Region out;
     out.reserve(region.size() + 4);
     for (const Rect &r : region) {
@@ -49,12 +51,12 @@ void Subtract(Region &region, const Rect &cut) {
 }
 
 void ClipRegion(Region &region, const Rect &to) {
-    Region out;
+    size_t kept = 0;
     for (const Rect &r : region) {
         Rect i = Intersect(r, to);
-        if (!i.empty()) out.push_back(i);
+        if (!i.empty()) region[kept++] = i;
     }
-    region.swap(out);
+    region.resize(kept);
 }
 
 }  // namespace plat

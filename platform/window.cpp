@@ -208,8 +208,9 @@ HWND HitTest(int x, int y) {
     return 0;
 }
 
-Region VisibleRegion(const Window *w, bool wholeWindow) {
-    Region region{wholeWindow ? w->window : w->client};
+void VisibleRegion(const Window *w, bool wholeWindow, Region *visible) {
+    Region &region = *visible;
+    region.assign(1, wholeWindow ? w->window : w->client);
     ClipRegion(region, Rect{0, 0, ScreenWidth(), ScreenHeight()});
     const Window *top = w;
     for (const Window *p = w; p && (p->style & WS_CHILD); p = GetWin(p->parent)) {
@@ -223,7 +224,6 @@ Region VisibleRegion(const Window *w, bool wholeWindow) {
         Window *above = GetWin(t);
         if (above && (above->style & WS_VISIBLE)) Subtract(region, above->window);
     }
-    return region;
 }
 
 void SyncTopLevel(Window *w) {

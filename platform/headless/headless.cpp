@@ -26,6 +26,7 @@ struct State {
     // What was presented: the surface's indices and the palette they index.
     std::vector<uint8_t> frame;
     uint32_t palette[256] = {};
+    const uint32_t *lastPalette = nullptr;  // the platform's palette is fixed: copied once
     std::vector<Rect> presented;
     std::map<uint16_t, TopLevel> shown;
     std::map<uint16_t, std::string> titles;
@@ -79,12 +80,13 @@ void HideWindow(uint16_t hwnd) {
 }
 
 void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count) {
-    std::memcpy(g.palette, palette, sizeof g.palette);
+    if (palette != g.lastPalette) std::memcpy(g.palette, palette, sizeof g.palette);
+    g.lastPalette = palette;
     for (int i = 0; i < count; ++i) {
         const Rect &r = rects[i];
-        for (int y = r.top; y < r.bottom; ++y)
-            std::memcpy(&g.frame[(size_t)y * g.config.width + r.left], pixels + (size_t)y * pitch + r.left,
-                        r.width());
+        size_t width = g.config.width;
+        CopyIndices(pixels + (size_t)r.top * pitch + r.left, pitch, &g.frame[r.top * width + r.left], width,
+                    r.width(), r.height());
         g.presented.push_back(r);
     }
 }
