@@ -19,6 +19,7 @@
 
 #include "cp1252.h"
 #include "font_internal.h"
+#include "testing.h"
 
 namespace plat::font {
 namespace {
@@ -360,3 +361,7 @@ void Draw(const Font *f, uint8_t *pixels, int pitch, int x, int y, const char *a
 }
 
 }  // namespace plat::font
+
+namespace plat::test {
+int FontsMade() { return static_cast<int>(font::Cache().size()); }
+}  // namespace plat::test
