@@ -20,7 +20,10 @@ constexpr int kSlots = 1 << kSlotBits;
 Object *g_objects[kSlots];
 HGDIOBJ g_stock[SYSTEM_FONT + 1];
 HBITMAP g_defaultBitmap;  // the 1 x 1 bitmap a new memory DC holds
-std::unique_ptr<Object> g_spare;
+// Device contexts come and go several times a frame: freed ones are kept
+// for the next objects, with the room their clipping regions had.
+std::vector<std::unique_ptr<Object>> g_spares;
+constexpr size_t kMaxSpares = 8;
 int g_firstFree = 1;  // no slot below it is free
 
 int SlotOf(HANDLE h) { return h & (kSlots - 1); }
@@ -43,7 +46,13 @@ HANDLE New(Kind kind) {
         g_firstFree = i + 1;
         static uint8_t generations[kSlots];
         generations[i] = (uint8_t)(generations[i] % 15 + 1);
-        Object *o = g_spare ? g_spare.release() : new Object;
+        Object *o;
+        if (g_spares.empty()) {
+            o = new Object;
+        } else {
+            o = g_spares.back().release();
+            g_spares.pop_back();
+        }
         o->kind = kind;
         o->generation = generations[i];
         g_objects[i] = o;
@@ -58,18 +67,18 @@ void Free(HANDLE h) {
     g_objects[s] = nullptr;
     if (!o) return;
     g_firstFree = std::min(g_firstFree, s);
-    if (g_spare) {
+    // Only a device context's own part was set: that part is made new.
+    if (o->kind != Kind::DC || g_spares.size() >= kMaxSpares) {
         delete o;
         return;
     }
-    // Device contexts come and go several times a frame: one freed object
-    // is kept for the next, with the room its clipping region had.
     Region clip;
     clip.swap(o->dc.clip);
     clip.clear();
-    *o = Object{};
+    o->dc = DC{};
     o->dc.clip.swap(clip);
-    g_spare.reset(o);
+    o->kind = Kind::Free;
+    g_spares.emplace_back(o);
 }
 
 Canvas CanvasOf(DC &dc) {
@@ -244,7 +253,7 @@ void ResetGdi() {
     }
     std::fill(std::begin(g_stock), std::end(g_stock), 0);
     g_defaultBitmap = 0;
-    g_spare.reset();
+    g_spares.clear();
     g_firstFree = 1;
 }
 
