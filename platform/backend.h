@@ -64,8 +64,8 @@ struct Backend {
     // The rectangles lie inside the screen and may overlap. Surface and
     // palette stay where they are until close, and the palette's colours do
     // not change: a backend may keep their addresses to show the screen
-    // again (after an expose) between presents.
-    // ConvertIndices turns them into 32-bit pixels.
+    // again (after an expose) between presents. ConvertIndices, below,
+    // turns them into 32-bit pixels.
     void (*present)(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects,
                     int count);
     // Waits for the next input event until the clock reaches deadline
@@ -89,15 +89,16 @@ struct Backend {
     bool desktopFrames;
 };
 
-// Converts the rectangle r of an index surface (pitch bytes a row) into
-// 32-bit pixels (0x00RRGGBB) through palette, each enlarged to scale x scale
-// pixels (nearest neighbour; scale 1 converts only). The rectangle's
-// top-left pixel goes to dst; the rows written, r.height() * scale of
-// r.width() * scale pixels, are dstPitch pixels apart.
+// The conversion every display backend makes as it presents (in
+// drawing/convert.cpp): the rectangle r of an index surface (pitch bytes a
+// row) into 32-bit pixels (0x00RRGGBB) through palette, each enlarged to
+// scale x scale pixels (nearest neighbour; scale 1 converts only). The
+// rectangle's top-left pixel goes to dst; the rows written, r.height() *
+// scale of r.width() * scale pixels, are dstPitch pixels apart.
+void ConvertIndices(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r, int scale,
+                    uint32_t *dst, int dstPitch);
 // Copies a rectangle of width x height indices between surfaces whose rows
 // are the pitches (bytes) apart.
 void CopyIndices(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch, int width, int height);
-void ConvertIndices(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r, int scale,
-                    uint32_t *dst, int dstPitch);
 
 }  // namespace plat

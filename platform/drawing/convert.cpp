@@ -1,6 +1,7 @@
 // The conversion every display backend makes as it presents: palette
 // indices into 32-bit pixels, enlarged by a whole factor for screens that
-// count more pixels than the platform's.
+// count more pixels than the platform's; and the plain copy of a rectangle
+// of indices that blits and the headless backend make.
 #include <algorithm>
 #include <cstring>
 
