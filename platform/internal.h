@@ -13,7 +13,12 @@
 namespace plat {
 
 // ---- Rectangles and regions (screen or device pixels) -------------------
-Rect Intersect(const Rect &a, const Rect &b);
+// Inline: every drawing operation clips several times.
+inline Rect Intersect(const Rect &a, const Rect &b) {
+    Rect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+           a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+    return r.empty() ? Rect{0, 0, 0, 0} : r;
+}
 Rect Union(const Rect &a, const Rect &b);
 bool Contains(const Rect &r, int x, int y);
 Rect ToRect(const RECT &r);
@@ -22,6 +27,11 @@ RECT ToRECT(const Rect &r);
 typedef std::vector<Rect> Region;
 void Subtract(Region &region, const Rect &cut);
 void ClipRegion(Region &region, const Rect &to);
+// Makes region the one rectangle, keeping its room.
+inline void SetRegion(Region &region, const Rect &r) {
+    region.clear();
+    region.push_back(r);
+}
 
 // ---- Windows -----------------------------------------------------------
 struct WindowClass {

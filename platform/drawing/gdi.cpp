@@ -290,7 +290,7 @@ HDC GetWindowDCInternal(HWND hwnd, bool wholeWindow, const Rect *clipClient) {
     DC &dc = *DCOf(h);
     dc.hwnd = hwnd;
     if (!hwnd) {
-        dc.clip.assign(1, Rect{0, 0, ScreenWidth(), ScreenHeight()});
+        SetRegion(dc.clip, Rect{0, 0, ScreenWidth(), ScreenHeight()});
         return h;
     }
     Window *w = GetWin(hwnd);
@@ -332,7 +332,7 @@ HDC CreateCompatibleDC(HDC) {
     if (!h) return 0;
     DC &dc = *DCOf(h);
     dc.bitmap = g_defaultBitmap;
-    dc.clip.assign(1, Rect{0, 0, 1, 1});
+    SetRegion(dc.clip, Rect{0, 0, 1, 1});
     return h;
 }
 
@@ -354,7 +354,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
         if (!dc->memory) return 0;
         old = dc->bitmap;
         dc->bitmap = obj;
-        dc->clip.assign(1, Rect{0, 0, o->bitmap.width, o->bitmap.height});
+        SetRegion(dc->clip, Rect{0, 0, o->bitmap.width, o->bitmap.height});
         return old;
     case Kind::Brush: old = dc->brush; dc->brush = obj; return old;
     case Kind::Pen: old = dc->pen; dc->pen = obj; return old;

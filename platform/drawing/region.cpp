@@ -6,13 +6,6 @@
 
 namespace plat {
 
-Rect Intersect(const Rect &a, const Rect &b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.empty()) return Rect{0, 0, 0, 0};
-    return r;
-}
-
 Rect Union(const Rect &a, const Rect &b) {
     if (a.empty()) return b;
     if (b.empty()) return a;

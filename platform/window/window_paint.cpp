@@ -36,7 +36,7 @@ void InvalidateTree(Window *w, const Rect &screenRect, bool erase) {
 
 void VisibleRegion(const Window *w, bool wholeWindow, Region *visible) {
     Region &region = *visible;
-    region.assign(1, wholeWindow ? w->window : w->client);
+    SetRegion(region, wholeWindow ? w->window : w->client);
     ClipRegion(region, Rect{0, 0, ScreenWidth(), ScreenHeight()});
     const Window *top = w;
     for (const Window *p = w; p && (p->style & WS_CHILD); p = GetWin(p->parent)) {
