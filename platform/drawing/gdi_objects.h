@@ -81,7 +81,8 @@ Canvas CanvasOf(DC &dc);
 uint8_t IndexFor(const Canvas &c, uint32_t rgb);
 // The index of the inverted colour of an index.
 uint8_t Inverse(const Canvas &c, uint8_t index);
-uint8_t &IndexAt(const Canvas &c, int x, int y);  // inside the canvas only
+// The index at a pixel inside the canvas.
+inline uint8_t &IndexAt(const Canvas &c, int x, int y) { return c.pixels[(size_t)y * c.width + x]; }
 // Fills a device rectangle, clipped to the DC's region; marks it dirty.
 void FillDevice(DC &dc, const Rect &r, uint32_t rgb);
 void Touched(const Canvas &c, const Rect &r);
