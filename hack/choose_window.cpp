@@ -41,7 +41,7 @@ bool ChooseHostWindow(int argc, char **argv, const char *hostEnv, HostWindow *ou
             return true;
         } else if (Is(argv[i], "-window-id")) {
             if (i + 1 >= argc || !ParseWindowId(argv[i + 1], &id)) {
-                *error = "-window-id needs a window id (decimal or 0x hex)";
+                *error = std::string(argv[i]) + " needs a window id (decimal or 0x hex)";
                 return false;
             }
             given = true;
