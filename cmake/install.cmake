@@ -5,7 +5,7 @@ include(cmake/package_files.cmake)
 
 install(TARGETS wubrix wubrix-hack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The help file goes to share/wubrix/ (resources/resources.cmake), where the
+# The help file goes to share/wubrix/ (saver/resources/resources.cmake), where the
 # help engine looks: <bindir>/../share/wubrix/.
 
 # The settings in the desktop's menu and in software centres, with the icon

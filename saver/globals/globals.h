@@ -1,6 +1,6 @@
-// The saver shell: the entry, mode selection, the saver window and its
-// default behaviour, the password gate, the configuration runner and the F1
-// hook; and the process-wide values that the other parts share.
+// The process-wide values that the parts of the saver share, and the
+// shell's default window procedure that the band's procedure hands its
+// messages on to. Every part may include this; it includes no part.
 #pragma once
 
 #include "windows.h"
@@ -22,9 +22,4 @@ extern BOOL PasswordPromptUp;
 extern FARPROC HelpHookInstance;
 extern HHOOK NextHelpHook;
 
-int SaverMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showFlag);
-BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previous, int showFlag, LPSTR commandLine);
 LRESULT SaverDefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL AskSaverPassword(HWND window);
-BOOL RunConfigDialog(HINSTANCE instance, BOOL switchGiven);
-EXPORT LRESULT HELPMESSAGEFILTERHOOKFUNCTION(int code, WPARAM wParam, LPARAM lParam);
