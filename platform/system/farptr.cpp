@@ -2,7 +2,7 @@
 // offset of 0; a stale or made-up one gives a null pointer.
 #include "farptr.h"
 
-#include <cerrno>
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <cstdlib>
 
