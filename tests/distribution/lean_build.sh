@@ -21,7 +21,7 @@ extra=$(cmake --build "$lean" --target help | grep -E '_test\b|\b(shots|encode-p
 [ -z "$extra" ] || fail "the lean build has test or picture tools: $extra"
 
 for program in wubrix wubrix-hack; do
-    readelf -W --dyn-syms "$lean/$program" | grep -q '__[a-z0-9_]*_chk' ||
+    readelf -W --dyn-syms "$lean/$program" | grep -qE '__[a-z0-9_]+_chk@' ||
         fail "$program calls no checked functions: the packager's CPPFLAGS were not used"
     readelf -W --dyn-syms "$lean/$program" | grep -q '__stack_chk_fail' || fail "$program has no stack protector"
     readelf -l "$lean/$program" | grep -q 'GNU_RELRO' || fail "$program has no RELRO"
