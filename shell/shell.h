@@ -18,6 +18,12 @@ extern BOOL PointerRecorded;
 extern POINT RecordedPointer;
 extern BOOL PasswordPromptUp;
 
+// The protection flag and the stored password from the last read of the
+// profile that gave them: a protected saver stays protected when a later
+// read cannot give them.
+extern UINT ProtectionRemembered;
+extern char PasswordRemembered[21];
+
 // The F1 hook as installed by SaverMain.
 extern FARPROC HelpHookInstance;
 extern HHOOK NextHelpHook;
@@ -26,5 +32,12 @@ int SaverMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int sho
 BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previous, int showFlag, LPSTR commandLine);
 LRESULT SaverDefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL AskSaverPassword(HWND window);
+// The protection flag and the stored password as the saver starts, for the
+// gate and the prompt to fall back on when a later read cannot give them;
+// one line on stderr when the profile cannot be read.
+void RememberSaverProtection(void);
+// The stored password (at most 20 characters), read anew, or as last read
+// when the profile does not give it now.
+void ReadStoredPassword(char stored[21]);
 BOOL RunConfigDialog(HINSTANCE instance, BOOL switchGiven);
 EXPORT LRESULT HELPMESSAGEFILTERHOOKFUNCTION(int code, WPARAM wParam, LPARAM lParam);
