@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +102,12 @@ HINSTANCE Start(const Backend *backend, const uint8_t *resData, size_t resSize, 
     // that a program that may run beside the saver does not count as one.
     if (previous) *previous = TakeInstanceLock() ? 0 : kInstance;
     return kInstance;
+}
+
+void KeepMemoryPrivate() {
+    const rlimit none = {0, 0};
+    if (setrlimit(RLIMIT_CORE, &none) != 0 || prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
+        std::fprintf(stderr, "wubrix: cannot keep the memory out of core files: %s\n", std::strerror(errno));
 }
 
 void End() {

@@ -29,6 +29,8 @@ extern FARPROC HelpHookInstance;
 extern HHOOK NextHelpHook;
 
 int SaverMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showFlag);
+// The command line is one of the run switches ("/s", "-s", "s", any case).
+BOOL IsRunCommandLine(LPCSTR commandLine);
 BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previous, int showFlag, LPSTR commandLine);
 LRESULT SaverDefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL AskSaverPassword(HWND window);

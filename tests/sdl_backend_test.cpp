@@ -280,6 +280,32 @@ TEST_F(SdlBackendTest, TopLevelsGetWindowsOfTheirOwnAtTheirClientRect) {
     EXPECT_EQ("", Output("xdotool search --name 'Dialog' 2>/dev/null"));
 }
 
+// A click that comes right with the focus (a window just shown and
+// focused, or clicked while the program was busy) is a click all the same,
+// as on Windows, where a click that activates a window also reaches it.
+TEST_F(SdlBackendTest, ClickThatComesWithTheFocusIsKept) {
+    be->showWindow({7, {50, 60, 250, 160}, "First", false});
+    be->showWindow({8, {300, 60, 500, 160}, "Second", false});
+    Settle();
+    std::string first = Output("xdotool search --name First | head -1");
+    std::string second = Output("xdotool search --name Second | head -1");
+    ASSERT_FALSE(first.empty() || second.empty());
+    first.pop_back();
+    second.pop_back();
+    Run("xdotool windowfocus --sync " + first);
+    Settle(100);
+    seen.clear();
+    // The focus and the click reach the program together: both are queued
+    // before it looks at its input again.
+    Run("xdotool mousemove --sync 400 110 windowfocus --sync " + second + " click 1");
+    plat::InputEvent ev;
+    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) { return e.kind == plat::InputEvent::ButtonDown; }, &ev))
+        << "the click was lost";
+    EXPECT_EQ(8, ev.window);
+    EXPECT_EQ(400, ev.x);
+    EXPECT_EQ(110, ev.y);
+}
+
 // An exposed window is drawn again from the last presented surface, and
 // a top-level hidden behind the full screen gets its own window back when
 // the full screen goes.
