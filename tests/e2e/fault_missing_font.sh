@@ -22,10 +22,7 @@ window_up() {
 on_screen() { wait_for dialog_up 5 || fail "$1: not on the screen"; }
 
 start_x 800x600
-fresh_profile <<'INI'
-[ScreenSaver.Wubrix]
-PWProtected=1
-INI
+protected_profile
 start /c
 wait_windows 1 || fail "the configuration dialog did not open: $(tail -1 "$WORK/out.log")"
 window_up "the configuration dialog"

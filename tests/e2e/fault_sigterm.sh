@@ -35,11 +35,7 @@ fresh_profile </dev/null
 start_fresh_saver
 terminate_and_check "running saver" hidden
 
-fresh_profile <<'INI'
-[ScreenSaver.Wubrix]
-PWProtected=1
-INI
-store_password Secret || fail "the encoder helper could not store the password"
+protected_profile Secret
 start_fresh_saver
 xdotool key a
 wait_for dialog_up 5 || fail "no prompt after a key"

@@ -45,10 +45,6 @@ start_x 800x600
 kill_server_under_saver KILL "unprotected saver, server killed"
 
 start_x 800x600
-fresh_profile <<'INI'
-[ScreenSaver.Wubrix]
-PWProtected=1
-INI
-store_password Secret || fail "the encoder helper could not store the password"
+protected_profile Secret
 kill_server_under_saver KILL "protected saver with its prompt up, server killed" prompt
 echo "PASS: the X server going away"

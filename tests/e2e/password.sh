@@ -8,10 +8,7 @@
 [ -x "$ENCODE" ] || fail "no encoder helper at $ENCODE"
 
 start_x 1024x768
-fresh_profile <<'INI'
-[ScreenSaver.Wubrix]
-PWProtected=1
-INI
+protected_profile
 
 start_saver
 xdotool key a

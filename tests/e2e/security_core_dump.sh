@@ -6,11 +6,7 @@
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
 start_x 800x600
-fresh_profile <<'INI'
-[ScreenSaver.Wubrix]
-PWProtected=1
-INI
-store_password Qv7Kp2 || fail "the encoder helper could not store the password"
+protected_profile Qv7Kp2
 
 as_user=()
 user=$(id -u)

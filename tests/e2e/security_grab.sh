@@ -29,11 +29,7 @@ watch_while_typing() {
 }
 
 start_x 800x600
-fresh_profile <<'INI'
-[ScreenSaver.Wubrix]
-PWProtected=1
-INI
-store_password Secret || fail "the encoder helper could not store the password"
+protected_profile Secret
 
 # Nobody gives the saver the focus here: it takes it itself.
 start_saver

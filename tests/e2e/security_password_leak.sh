@@ -63,11 +63,7 @@ no_copies_on_command_line() {
 }
 
 start_x 800x600
-fresh_profile <<'INI'
-[ScreenSaver.Wubrix]
-PWProtected=1
-INI
-store_password "$OLD" || fail "the encoder helper could not store the password"
+protected_profile "$OLD"
 
 # A wrong password typed into the prompt: the notice, then the saver runs on.
 start_saver

@@ -10,11 +10,7 @@
 build_probe
 
 start_x 800x600
-fresh_profile <<'INI'
-[ScreenSaver.Wubrix]
-PWProtected=1
-INI
-store_password Qv7Kp2 || fail "the encoder helper could not store the password"
+protected_profile Qv7Kp2
 
 start_saver
 xdotool key space

@@ -120,6 +120,12 @@ fresh_profile() {
     text=$(cat)
     [ -z "$text" ] || printf '%s\n' "$text" >"$INI"
 }
+# A fresh profile that turns protection on, with the password $1 stored
+# when one is given.
+protected_profile() {
+    fresh_profile <<<$'[ScreenSaver.Wubrix]\nPWProtected=1'
+    [ -z "${1:-}" ] || store_password "$1" || fail "the encoder helper could not store the password"
+}
 # Stores $1 as the password, encoded as the program stores it, in the
 # profile of $XDG_CONFIG_HOME. The text goes on standard input: a command
 # line is there for every user to read.
