@@ -37,7 +37,7 @@ click_control 6 12 90 9       # "Bass", which then has the focus
 xdotool key Tab space         # "Drums", the next stop, cleared by the keyboard
 xdotool key alt+p             # "&Password Protected"
 click_control 109 50 68 15    # OK
-wait_end 3 || fail "OK did not end the configuration dialog"
+wait_end 3 || fail "OK did not end the configuration dialog ($(windows | wc -l) window(s) shown)"
 [ "$CODE" = 1 ] || fail "exit code $CODE after OK, not 1"
 [ -f "$INI" ] || fail "OK wrote no control.ini"
 printf '[ScreenSaver.Wubrix]\nSpeed=5\nPWProtected=1\nBass=0\nDrums=0\nWubrix=1\nGuitar=1\nKeyboard=1\nNames=1\n' >"$WORK/want"
