@@ -4,7 +4,7 @@ include(GNUInstallDirs)
 
 install(TARGETS wubrix wubrix-hack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The help file goes to share/wubrix/ (resources/resources.cmake), where the
+# The help file goes to share/wubrix/ (saver/resources/resources.cmake), where the
 # help engine looks: <bindir>/../share/wubrix/.
 
 # The settings in the desktop's menu, with the icon drawn from the art.

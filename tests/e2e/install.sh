@@ -15,7 +15,7 @@ ROOT=$STAGE$PREFIX
 for f in bin/wubrix bin/wubrix-hack libexec/xsecurelock/saver_wubrix; do
     [ -x "$ROOT/$f" ] || fail "$f is not installed as a program"
 done
-cmp -s "$SRC/resources/control.hlp" "$ROOT/share/wubrix/control.hlp" ||
+cmp -s "$SRC/saver/resources/control.hlp" "$ROOT/share/wubrix/control.hlp" ||
     fail "share/wubrix/control.hlp is not the help file"
 
 desktop=$ROOT/share/applications/wubrix.desktop

@@ -1,8 +1,8 @@
 // The texts of the string table that the saver window and the
 // configuration dialog use, loaded by number.
+#include "globals/globals.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 
 SAVERTEXTS SaverTexts;
 

@@ -1,14 +1,13 @@
-// Window classes and the window table: creation and destruction, the
-// window tree, z-order, geometry, text, visibility and enabled state.
+// The window table: handles, creation and destruction, the window tree and
+// z-order, visibility and enabled state, window words and window text.
 #include <algorithm>
-#include <cstring>
-#include <strings.h>
 
 #include "farptr.h"
 #include "internal.h"
 #include "menu.h"
 #include "platform.h"
 #include "testing.h"
+#include "window_internal.h"
 
 namespace plat {
 
@@ -19,17 +18,9 @@ namespace {
 constexpr int kSlotBits = 10;
 constexpr int kSlots = 1 << kSlotBits;
 
-std::vector<WindowClass> g_classes;
 Window *g_slots[kSlots];
 uint8_t g_generation[kSlots];
 std::vector<HWND> g_zorder;  // top-level windows, the front first
-
-int FindClass(LPCSTR name) {
-    if (!name) return -1;
-    for (size_t i = 0; i < g_classes.size(); ++i)
-        if (strcasecmp(g_classes[i].name.c_str(), name) == 0) return (int)i;
-    return -1;
-}
 
 HWND AllocHandle(Window *w) {
     for (int i = 1; i < kSlots; ++i) {
@@ -44,40 +35,7 @@ HWND AllocHandle(Window *w) {
 
 void FreeHandle(HWND h) { g_slots[h & (kSlots - 1)] = nullptr; }
 
-void OffsetTree(Window *w, int dx, int dy) {
-    w->window = Rect{w->window.left + dx, w->window.top + dy, w->window.right + dx,
-                     w->window.bottom + dy};
-    w->client = Rect{w->client.left + dx, w->client.top + dy, w->client.right + dx,
-                     w->client.bottom + dy};
-    for (HWND c : w->children)
-        if (Window *cw = GetWin(c)) OffsetTree(cw, dx, dy);
-}
-
-Rect ClientFromWindow(const Rect &r, const Window *w) {
-    Rect in = InsetsOf(w);
-    Rect c{r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
-    if (c.right < c.left) c.right = c.left;
-    if (c.bottom < c.top) c.bottom = c.top;
-    return c;
-}
-
-void InvalidateTree(Window *w, const Rect &screenRect, bool erase) {
-    if (!(w->style & WS_VISIBLE)) return;
-    Rect whole = Intersect(w->window, screenRect);
-    if (whole.empty()) return;
-    if (!(whole.left >= w->client.left && whole.top >= w->client.top &&
-          whole.right <= w->client.right && whole.bottom <= w->client.bottom))
-        w->ncPaint = true;
-    Rect c = Intersect(w->client, screenRect);
-    if (!c.empty()) {
-        Rect local{c.left - w->client.left, c.top - w->client.top, c.right - w->client.left,
-                   c.bottom - w->client.top};
-        w->update = Union(w->update, local);
-        w->erase = w->erase || erase;
-    }
-    for (HWND ch : w->children)
-        if (Window *cw = GetWin(ch)) InvalidateTree(cw, screenRect, erase);
-}
+}  // namespace
 
 void RaiseTopLevel(HWND hwnd) {
     Window *w = GetWin(hwnd);
@@ -138,17 +96,11 @@ void ShowInternal(Window *w, bool show, bool activate) {
     }
 }
 
-}  // namespace
-
 Window *GetWin(HWND hwnd) {
     int slot = hwnd & (kSlots - 1);
     if (!hwnd || !g_slots[slot]) return nullptr;
     if ((hwnd >> kSlotBits) != g_generation[slot]) return nullptr;
     return g_slots[slot];
-}
-
-const WindowClass *ClassOf(const Window *w) {
-    return w && w->classIndex >= 0 ? &g_classes[w->classIndex] : nullptr;
 }
 
 HWND TopLevelOf(HWND hwnd) {
@@ -158,6 +110,12 @@ HWND TopLevelOf(HWND hwnd) {
 }
 
 const std::vector<HWND> &ZOrder() { return g_zorder; }
+
+bool ClassInUse(int classIndex) {
+    for (int s = 1; s < kSlots; ++s)
+        if (g_slots[s] && g_slots[s]->classIndex == classIndex) return true;
+    return false;
+}
 
 bool CoversScreen(const Rect &r) {
     return r.left <= 0 && r.top <= 0 && r.right >= ScreenWidth() && r.bottom >= ScreenHeight();
@@ -184,48 +142,6 @@ bool IsReallyEnabled(const Window *w) {
     return true;
 }
 
-HWND HitTest(int x, int y) {
-    for (HWND t : g_zorder) {
-        Window *w = GetWin(t);
-        if (!w || !(w->style & WS_VISIBLE) || !Contains(w->window, x, y)) continue;
-        // Descend into children: a disabled child gives the point to its
-        // parent; a child answering HTTRANSPARENT lets it through to the next.
-        for (;;) {
-            Window *hit = nullptr;
-            for (HWND c : w->children) {
-                Window *cw = GetWin(c);
-                if (!cw || !(cw->style & WS_VISIBLE) || !Contains(cw->window, x, y)) continue;
-                if (cw->style & WS_DISABLED) break;
-                if ((short)SendMessage(c, WM_NCHITTEST, 0, MAKELONG(x, y)) == HTTRANSPARENT)
-                    continue;
-                hit = cw;
-                break;
-            }
-            if (!hit) return w->hwnd;
-            w = hit;
-        }
-    }
-    return 0;
-}
-
-Region VisibleRegion(const Window *w, bool wholeWindow) {
-    Region region{wholeWindow ? w->window : w->client};
-    ClipRegion(region, Rect{0, 0, ScreenWidth(), ScreenHeight()});
-    const Window *top = w;
-    for (const Window *p = w; p && (p->style & WS_CHILD); p = GetWin(p->parent)) {
-        Window *parent = GetWin(p->parent);
-        if (!parent) break;
-        ClipRegion(region, parent->client);
-        top = parent;
-    }
-    for (HWND t : g_zorder) {
-        if (t == top->hwnd) break;
-        Window *above = GetWin(t);
-        if (above && (above->style & WS_VISIBLE)) Subtract(region, above->window);
-    }
-    return region;
-}
-
 void SyncTopLevel(Window *w) {
     if (!w || (w->style & WS_CHILD) || !Be()) return;
     if ((w->style & WS_VISIBLE) && !w->destroying) {
@@ -237,19 +153,6 @@ void SyncTopLevel(Window *w) {
     } else {
         Be()->hideWindow(w->hwnd);
     }
-}
-
-void ExposeScreenRect(const Rect &r, HWND except) {
-    Screen &s = TheScreen();
-    Rect clip = Intersect(r, Rect{0, 0, s.width, s.height});
-    if (clip.empty()) return;
-    for (int y = clip.top; y < clip.bottom; ++y)
-        std::fill(s.pixels.begin() + y * s.width + clip.left,
-                  s.pixels.begin() + y * s.width + clip.right, 0u);
-    MarkDirty(clip);
-    for (HWND t : g_zorder)
-        if (t != except)
-            if (Window *w = GetWin(t)) InvalidateTree(w, clip, true);
 }
 
 void DestroyAllWindows() {
@@ -271,37 +174,12 @@ void ResetWindows() {
         g_slots[i] = nullptr;
     }
     g_zorder.clear();
-    g_classes.clear();
+    ResetClasses();
 }
 
 }  // namespace plat
 
 using namespace plat;
-
-BOOL RegisterClass(const WNDCLASS FAR *wc) {
-    if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return FALSE;
-    if (FindClass(wc->lpszClassName) >= 0) return FALSE;
-    WindowClass c;
-    c.name = wc->lpszClassName;
-    c.style = wc->style;
-    c.proc = wc->lpfnWndProc;
-    c.wndExtra = std::max(0, wc->cbWndExtra);
-    c.instance = wc->hInstance;
-    c.icon = wc->hIcon;
-    c.cursor = wc->hCursor;
-    c.background = wc->hbrBackground;
-    g_classes.push_back(c);
-    return TRUE;
-}
-
-BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
-    int i = FindClass(className);
-    if (i < 0) return FALSE;
-    for (int s = 1; s < kSlots; ++s)
-        if (g_slots[s] && g_slots[s]->classIndex == i) return FALSE;
-    g_classes[i].name.clear();  // keep indices stable
-    return TRUE;
-}
 
 HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int cx, int cy,
                   HWND parent, HMENU menuOrId, HINSTANCE inst, LPVOID param) {
@@ -322,11 +200,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
         return 0;
     }
     w->classIndex = ci;
-    w->proc = g_classes[ci].proc;
+    w->proc = ClassAt(ci).proc;
     w->style = style & ~WS_VISIBLE;
     w->exStyle = exStyle;
     w->instance = inst;
-    w->extra.assign(g_classes[ci].wndExtra, 0);
+    w->extra.assign(ClassAt(ci).wndExtra, 0);
     if (x == CW_USEDEFAULT) x = y = 0;
     if (cx == CW_USEDEFAULT) {
         cx = ScreenWidth() / 2;
@@ -455,115 +333,6 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     return was;
 }
 
-void UpdateWindow(HWND hwnd) {
-    Window *w = GetWin(hwnd);
-    if (w && !w->update.empty()) SendMessage(hwnd, WM_PAINT, 0, 0);
-}
-
-void MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
-    SetWindowPos(hwnd, 0, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
-}
-
-BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
-    Window *w = GetWin(hwnd);
-    if (!w) return FALSE;
-    // HWND_TOP brings a shown top-level window in front of the others.
-    if (!(flags & SWP_NOZORDER) && after == HWND_TOP && !(w->style & WS_CHILD) &&
-        (w->style & WS_VISIBLE) && g_zorder.front() != hwnd) {
-        RaiseTopLevel(hwnd);
-        SyncTopLevel(w);
-        InvalidateTree(w, w->window, true);
-    }
-    Rect old = w->window;
-    if (flags & SWP_NOMOVE) {
-        x = old.left;
-        y = old.top;
-        if (Window *p = GetWin(w->parent); p && (w->style & WS_CHILD)) {
-            x -= p->client.left;
-            y -= p->client.top;
-        }
-    }
-    if (flags & SWP_NOSIZE) {
-        cx = old.width();
-        cy = old.height();
-    }
-    if (Window *p = GetWin(w->parent); p && (w->style & WS_CHILD)) {
-        x += p->client.left;
-        y += p->client.top;
-    }
-    bool moved = x != old.left || y != old.top;
-    bool sized = cx != old.width() || cy != old.height();
-    if (moved) OffsetTree(w, x - old.left, y - old.top);
-    if (sized) {
-        w->window.right = w->window.left + std::max(0, cx);
-        w->window.bottom = w->window.top + std::max(0, cy);
-        w->client = ClientFromWindow(w->window, w);
-    }
-    if ((moved || sized) && (w->style & WS_VISIBLE)) {
-        ExposeScreenRect(old, hwnd);
-        InvalidateTree(w, w->window, true);
-        SyncTopLevel(w);
-    }
-    if (moved) SendMessage(hwnd, WM_MOVE, 0, MAKELONG(x, y));
-    if (sized && GetWin(hwnd))
-        SendMessage(hwnd, WM_SIZE, 0, MAKELONG(w->client.width(), w->client.height()));
-    if (!GetWin(hwnd)) return TRUE;
-    if (flags & SWP_SHOWWINDOW) ShowInternal(w, true, !(flags & SWP_NOACTIVATE));
-    if (flags & SWP_HIDEWINDOW) ShowInternal(w, false, false);
-    return TRUE;
-}
-
-void GetWindowRect(HWND hwnd, LPRECT rect) {
-    Window *w = GetWin(hwnd);
-    if (rect) *rect = w ? ToRECT(w->window) : RECT{0, 0, 0, 0};
-}
-
-void GetClientRect(HWND hwnd, LPRECT rect) {
-    Window *w = GetWin(hwnd);
-    if (rect)
-        *rect = w ? RECT{0, 0, (short)w->client.width(), (short)w->client.height()}
-                  : RECT{0, 0, 0, 0};
-}
-
-void AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
-    if (!rect || (!(style & WS_CHILD) && DesktopFramesTopLevels())) return;
-    Rect in = FrameInsets(style, exStyle);
-    rect->left -= in.left;
-    rect->top -= in.top;
-    rect->right += in.right;
-    rect->bottom += in.bottom;
-}
-
-void ClientToScreen(HWND hwnd, LPPOINT pt) {
-    Window *w = GetWin(hwnd);
-    if (w && pt) {
-        pt->x += w->client.left;
-        pt->y += w->client.top;
-    }
-}
-
-void ScreenToClient(HWND hwnd, LPPOINT pt) {
-    Window *w = GetWin(hwnd);
-    if (w && pt) {
-        pt->x -= w->client.left;
-        pt->y -= w->client.top;
-    }
-}
-
-HWND WindowFromPoint(POINT pt) { return HitTest(pt.x, pt.y); }
-
-HWND ChildWindowFromPoint(HWND parent, POINT pt) {
-    Window *p = GetWin(parent);
-    if (!p) return 0;
-    int x = pt.x + p->client.left, y = pt.y + p->client.top;
-    if (!Contains(p->window, x, y)) return 0;
-    for (HWND c : p->children) {
-        Window *cw = GetWin(c);
-        if (cw && Contains(cw->window, x, y)) return c;
-    }
-    return parent;
-}
-
 HWND GetParent(HWND hwnd) {
     Window *w = GetWin(hwnd);
     if (!w) return 0;
@@ -642,15 +411,6 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     return old;
 }
 
-int GetClassName(HWND hwnd, LPSTR buf, int size) {
-    const WindowClass *c = ClassOf(GetWin(hwnd));
-    if (!c || !buf || size <= 0) return 0;
-    int n = std::min((int)c->name.size(), size - 1);
-    std::memcpy(buf, c->name.data(), n);
-    buf[n] = 0;
-    return n;
-}
-
 void SetWindowText(HWND hwnd, LPCSTR text) {
     FarRef ref(text ? text : "");
     SendMessage(hwnd, WM_SETTEXT, 0, ref.lparam());
@@ -664,62 +424,6 @@ int GetWindowText(HWND hwnd, LPSTR buf, int size) {
 }
 
 int GetWindowTextLength(HWND hwnd) { return (int)SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0); }
-
-void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
-    Window *w = GetWin(hwnd);
-    if (!w) return;
-    Rect r = w->client;
-    if (rect)
-        r = Intersect(w->client, Rect{w->client.left + rect->left, w->client.top + rect->top,
-                                      w->client.left + rect->right, w->client.top + rect->bottom});
-    if (r.empty()) return;
-    Rect local{r.left - w->client.left, r.top - w->client.top, r.right - w->client.left,
-               r.bottom - w->client.top};
-    w->update = Union(w->update, local);
-    w->erase = w->erase || erase;
-    // Without clipping of children, a parent's repaint covers its children:
-    // they repaint too.
-    for (HWND c : w->children)
-        if (Window *cw = GetWin(c)) InvalidateTree(cw, r, true);
-}
-
-void ValidateRect(HWND hwnd, LPCRECT rect) {
-    Window *w = GetWin(hwnd);
-    if (!w) return;
-    if (!rect) {
-        w->update = Rect{0, 0, 0, 0};
-        w->erase = false;
-        return;
-    }
-    Rect v = ToRect(*rect);
-    if (v.left <= w->update.left && v.top <= w->update.top && v.right >= w->update.right &&
-        v.bottom >= w->update.bottom)
-        w->update = Rect{0, 0, 0, 0};
-}
-
-HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
-    Window *w = GetWin(hwnd);
-    if (!w || !ps) return 0;
-    if (w->ncPaint) {
-        w->ncPaint = false;
-        SendMessage(hwnd, WM_NCPAINT, 0, 0);
-        if (!(w = GetWin(hwnd))) return 0;
-    }
-    Rect upd = w->update;
-    bool erase = w->erase;
-    w->update = Rect{0, 0, 0, 0};
-    w->erase = false;
-    HDC dc = GetWindowDCInternal(hwnd, false, &upd);
-    ps->hdc = dc;
-    ps->rcPaint = ToRECT(upd);
-    ps->fErase = TRUE;
-    if (erase && dc) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, dc, 0) ? FALSE : TRUE;
-    return dc;
-}
-
-void EndPaint(HWND hwnd, const PAINTSTRUCT FAR *ps) {
-    if (ps && ps->hdc) ReleaseDC(hwnd, ps->hdc);
-}
 
 namespace plat::test {
 WNDPROC SubclassWindow(HWND hwnd, WNDPROC proc) {

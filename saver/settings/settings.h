@@ -1,10 +1,8 @@
-// The saver's texts and settings, and the configuration dialog.
+// The saver's texts and settings.
 #pragma once
 
+#include "globals/band_constants.h"
 #include "windows.h"
-
-// One shown flag per figure of the band, in sprite order.
-#define SPRITE_COUNT 6
 
 // The ten texts of the string table, each in a buffer of its own size.
 typedef struct tagSAVERTEXTS {
@@ -24,8 +22,8 @@ typedef struct tagSAVERTEXTS {
 typedef struct tagSAVERSETTINGS {
     WORD PWProtected;
     WORD Speed;
-    // Bass, Drums, Wubrix, Guitar, Keyboard, Names: the shown flag of each
-    // sprite by its index; only the value 1 shows the sprite.
+    // Bass, Drums, Wubrix, Guitar, Keyboard, Names: one shown flag per
+    // figure, in sprite order; only the value 1 shows the sprite.
     WORD Shown[SPRITE_COUNT];
 } SAVERSETTINGS;
 
@@ -40,8 +38,3 @@ void ReadSaverSettings(void);
 // profile file. Returns what WritePrivateProfileString gave: FALSE when the
 // file could not be written (GetLastProfileError says why).
 BOOL WriteSettingValue(LPCSTR section, LPCSTR key, WORD value);
-
-extern HWND SetPasswordButton;
-extern HWND ConfigOkButton;
-BOOL PrepareConfigDialog(HINSTANCE instance);
-EXPORT BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

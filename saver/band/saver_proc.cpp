@@ -3,7 +3,8 @@
 // message but the background goes on to the shell's SaverDefaultProc.
 #include "band/band.h"
 #include "crt.h"
-#include "shell/shell.h"
+#include "globals/globals.h"
+#include "settings/settings.h"
 
 #define ANIMATION_TIMER 1
 

@@ -3,10 +3,10 @@
 // password stored, the old one must be typed first; the new one is typed
 // twice, and an accepted one is written at once. It also answers help
 // requests, from its Help button and from F1.
+#include "globals/globals.h"
 #include "password/password.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 
 char StoredPassword[21];
 BOOL HelpStarted;

@@ -6,10 +6,10 @@ set(RES_FILE ${CMAKE_BINARY_DIR}/wubrix.res)
 add_custom_command(
   OUTPUT ${RES_FILE}
   COMMAND ${WINDRES} --preprocessor=cpp --preprocessor-arg=-P
-          -I ${ART_DIR} -I ${CMAKE_SOURCE_DIR}/resources
-          -O res -o ${RES_FILE} ${CMAKE_SOURCE_DIR}/resources/wubrix.rc
-  DEPENDS ${CMAKE_SOURCE_DIR}/resources/wubrix.rc ${CMAKE_SOURCE_DIR}/resources/ids.h
-          ${CMAKE_SOURCE_DIR}/resources/rcdefs.h ${ART_FILES} art
+          -I ${ART_DIR} -I ${CMAKE_CURRENT_LIST_DIR}
+          -O res -o ${RES_FILE} ${CMAKE_CURRENT_LIST_DIR}/wubrix.rc
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/wubrix.rc ${CMAKE_CURRENT_LIST_DIR}/ids.h
+          ${CMAKE_CURRENT_LIST_DIR}/rcdefs.h ${ART_FILES} art
   COMMENT "Compiling the resource script")
 
 set(RES_SOURCE ${CMAKE_BINARY_DIR}/wubrix_res.cpp)
@@ -23,9 +23,9 @@ add_library(wubrix_resources STATIC ${RES_SOURCE})
 # installed, in share/wubrix/ beside the program's bin/.
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/control.hlp
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/control.hlp
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/control.hlp
           ${CMAKE_BINARY_DIR}/control.hlp
-  DEPENDS ${CMAKE_SOURCE_DIR}/resources/control.hlp
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/control.hlp
   COMMENT "Copying the help file")
 add_custom_target(help_file ALL DEPENDS ${CMAKE_BINARY_DIR}/control.hlp)
-install(FILES ${CMAKE_SOURCE_DIR}/resources/control.hlp DESTINATION share/wubrix)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/control.hlp DESTINATION share/wubrix)

@@ -2,9 +2,9 @@
 // over itself after a wrong password. Any command ends it. Until then it
 // holds on to the activation and withholds window switching, the task list
 // and hot keys.
+#include "globals/globals.h"
 #include "password/password.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 
 BOOL InvalidNoticeDismissed;
 

@@ -2,7 +2,7 @@
 // movement and drawing, and the saver window's own message handling.
 #pragma once
 
-#include "settings/settings.h"
+#include "globals/band_constants.h"
 #include "windows.h"
 
 #define NO_SPRITE (-1)

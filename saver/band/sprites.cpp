@@ -1,5 +1,6 @@
 // The sprite table and the rule that picks the next shown figure.
 #include "band/band.h"
+#include "settings/settings.h"
 
 SPRITETABLE SpriteTable = {
     {},

@@ -3,10 +3,10 @@
 // stored value; after a wrong one it runs the invalid-password notice and
 // ends with 0. While the notice is not up it holds on to the activation and
 // withholds the system commands that would switch away from it.
+#include "globals/globals.h"
 #include "password/password.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 
 BOOL InvalidNoticeUp;
 

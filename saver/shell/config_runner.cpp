@@ -1,4 +1,5 @@
 // Runs the configuration dialog.
+#include "config/config_dialog.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/shell.h"

@@ -1,9 +1,10 @@
 // The configuration dialog: which figures appear, the speed, and the
 // password protection; edited in memory and written on OK only.
+#include "config/config_dialog.h"
+#include "globals/globals.h"
 #include "password/password.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 
 HWND SetPasswordButton;
 HWND ConfigOkButton;
