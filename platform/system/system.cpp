@@ -34,11 +34,8 @@ bool g_pointerHidden;
 constexpr HINSTANCE kInstance = 0x0E36;
 constexpr HCURSOR kArrow = 0x7F00, kIBeam = 0x7F01;
 
-// The folder of the instance lock, opened, when it is private to the user:
-// a real folder (not a link) that the user owns and nobody else may write.
-// It is $XDG_RUNTIME_DIR/wubrix, made mode 0700 when missing, else the
-// profile's folder. -1 when neither is private: in a folder that others may
-// write, another user could hold the lock and keep the saver from starting.
+// The folder, opened, when it is private to the user: a real folder (not a
+// link) that the user owns and nobody else may write; else -1.
 int OpenPrivateFolder(const std::string &folder) {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -50,6 +47,10 @@ int OpenPrivateFolder(const std::string &folder) {
     return -1;
 }
 
+// The folder of the instance lock, opened: $XDG_RUNTIME_DIR/wubrix, made
+// mode 0700 when missing, else the profile's folder; -1 when neither is
+// private. In a folder that others may write, another user could hold the
+// lock and keep the saver from ever starting.
 int OpenLockFolder() {
     if (const char *run = std::getenv("XDG_RUNTIME_DIR"); run && *run == '/') {
         std::string folder = std::string(run) + "/wubrix";
