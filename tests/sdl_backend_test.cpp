@@ -306,6 +306,33 @@ TEST_F(SdlBackendTest, ClickThatComesWithTheFocusIsKept) {
     EXPECT_EQ(110, ev.y);
 }
 
+// A release that never reaches the program's window (here: the window went
+// away under the pressed button, so the release goes to the root) is
+// reported all the same, from the pointer's state: a button pressed in the
+// program is never left down.
+TEST_F(SdlBackendTest, ReleaseThatNeverArrivesIsReportedFromThePointersState) {
+    be->showWindow({7, {50, 60, 250, 160}, "First", false});
+    Settle();
+    seen.clear();
+    Run("xdotool mousemove --sync 100 110 mousedown 1");
+    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) { return e.kind == plat::InputEvent::ButtonDown; }));
+    be->hideWindow(7);
+    Settle(100);
+    seen.clear();
+    Run("xdotool mousemove --sync 300 300 mouseup 1");
+    plat::InputEvent ev;
+    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) { return e.kind == plat::InputEvent::ButtonUp; }, &ev))
+        << "the button was left down";
+    EXPECT_EQ(1, ev.button);
+    EXPECT_EQ(7, ev.window);
+    EXPECT_EQ(300, ev.x);
+    EXPECT_EQ(300, ev.y);
+    Settle(200);
+    int ups = 0;
+    for (const plat::InputEvent &e : seen) ups += e.kind == plat::InputEvent::ButtonUp;
+    EXPECT_EQ(1, ups) << "one release, reported once";
+}
+
 // An exposed window is drawn again from the last presented surface, and
 // a top-level hidden behind the full screen gets its own window back when
 // the full screen goes.
