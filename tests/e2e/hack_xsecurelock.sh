@@ -25,7 +25,7 @@ band_in_window() {
 wait_for band_in_window 5 || fail "the module drew no band in \$XSCREENSAVER_WINDOW"
 kill -TERM "$MODULE_PID"
 wait_end 3 "$MODULE_PID" || fail "the module did not end on SIGTERM"
-[ "$CODE" = 0 ] || fail "the module ended with $CODE after SIGTERM"
+ended_by_sigterm || fail "the module ended with $CODE after SIGTERM, not by the signal"
 echo destroy >&4
 
 # The real xsecurelock with the module as its saver.

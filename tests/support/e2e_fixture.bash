@@ -60,6 +60,9 @@ wait_end() {
     wait "$pid"
     CODE=$?
 }
+# True when the process that wait_end saw ended by SIGTERM (bash reports a
+# death by signal N as 128 + N; the programs never exit with such a code).
+ended_by_sigterm() { [ "$CODE" = $((128 + 15)) ]; }
 # Watches process $2 (the program by default) for $1 seconds: true when it
 # is still running at the end, false as soon as it ends. For what must not
 # end a process, which no condition can announce.
