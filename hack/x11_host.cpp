@@ -3,8 +3,8 @@
 // input and the pointer, so none of it is read here; what the backend
 // watches is the window itself (new size, exposure, its end) and the
 // signals by which the host ends the hack. Each present puts only the
-// changed rectangles, straight from the surface, into the window, as the
-// saver's own backend does.
+// changed rectangles, converted from the surface's palette, into the
+// window, as the saver's own backend does.
 #include "host_window.h"  // before Xlib, whose macros (None) clash with the backend's names
 #include "x11/x11_present.h"
 
@@ -31,15 +31,18 @@ int Width = 0, Height = 0;
 bool Resized = false;
 bool WindowGone = false;
 bool GoneReported = false;  // the end of the window is reported once
-const uint32_t *LastPixels = nullptr;
+const uint8_t *LastPixels = nullptr;
 int LastPitch = 0;
+const uint32_t *LastPalette = nullptr;
 
 // The quit signals write a byte here; the wait polls it beside the X
 // connection, so a signal ends the wait at once.
 int SignalPipe[2] = {-1, -1};
 const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+volatile sig_atomic_t QuitSignal = 0;
 
-void OnQuitSignal(int) {
+void OnQuitSignal(int number) {
+    QuitSignal = number;
     char byte = 1;
     ssize_t n = write(SignalPipe[1], &byte, 1);
     (void)n;
@@ -123,15 +126,18 @@ void Close() { LastPixels = nullptr; }
 void ShowWindow(const plat::TopLevel &) {}
 void HideWindow(uint16_t) {}
 
-void PutRects(const uint32_t *pixels, int pitch, const plat::Rect *rects, int count) {
-    plat::x11::PresentRects(Win, pixels, pitch, Width, Height, rects, count, 0, 0, 1);
+void PutRects(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects,
+              int count) {
+    plat::x11::PresentRects(Win, pixels, pitch, palette, Width, Height, rects, count, 0, 0, 1);
     XFlush(Dpy);
 }
 
-void Present(const uint32_t *pixels, int pitch, const plat::Rect *rects, int count) {
+void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects,
+             int count) {
     LastPixels = pixels;
     LastPitch = pitch;
-    if (!WindowGone) PutRects(pixels, pitch, rects, count);
+    LastPalette = palette;
+    if (!WindowGone) PutRects(pixels, pitch, palette, rects, count);
 }
 
 uint32_t Now() {
@@ -155,7 +161,7 @@ bool HandleXEvent(const XEvent &e) {
         if (e.xexpose.window == Win && LastPixels) {
             plat::Rect r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
                          e.xexpose.y + e.xexpose.height};
-            PutRects(LastPixels, LastPitch, &r, 1);
+            PutRects(LastPixels, LastPitch, LastPalette, &r, 1);
         }
         return false;
     case DestroyNotify:
@@ -215,6 +221,8 @@ const plat::Backend *HostBackend(const HostWindow &window) {
 }
 
 bool HostResized() { return Resized && !WindowGone; }
+
+int HostQuitSignal() { return QuitSignal; }
 
 void CloseHost() {
     if (!Dpy) return;

@@ -16,7 +16,8 @@ namespace plat::x11 {
 
 namespace {
 
-const uint32_t *LastPixels = nullptr;
+const uint8_t *LastPixels = nullptr;
+const uint32_t *LastPalette = nullptr;
 int LastPitch = 0;
 
 bool Open(int *width, int *height, char *err, int errSize) {
@@ -52,11 +53,12 @@ void ShowWindow(const TopLevel &top) {
 
 void HideWindow(uint16_t) {}
 
-void Present(const uint32_t *pixels, int pitch, const Rect *rects, int count) {
+void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count) {
     LastPixels = pixels;
     LastPitch = pitch;
+    LastPalette = palette;
     if (!Drawn) return;
-    PresentRects(Drawn, pixels, pitch, SurfaceWidth, SurfaceHeight, rects, count, OriginX, OriginY, Scale);
+    PresentRects(Drawn, pixels, pitch, palette, SurfaceWidth, SurfaceHeight, rects, count, OriginX, OriginY, Scale);
     XFlush(Dpy);
     Flushed = true;
 }
@@ -110,7 +112,7 @@ void Represent(int x, int y, int width, int height) {
     if (!LastPixels || !Drawn) return;
     Rect r{(x - OriginX) / Scale, (y - OriginY) / Scale, (x - OriginX + width + Scale - 1) / Scale,
            (y - OriginY + height + Scale - 1) / Scale};
-    PresentRects(Drawn, LastPixels, LastPitch, SurfaceWidth, SurfaceHeight, &r, 1, OriginX, OriginY, Scale);
+    PresentRects(Drawn, LastPixels, LastPitch, LastPalette, SurfaceWidth, SurfaceHeight, &r, 1, OriginX, OriginY, Scale);
 }
 
 }  // namespace plat::x11

@@ -129,29 +129,26 @@ XImage ImageOver(char *data, int width, int height) {
     return image;
 }
 
-bool AllBlack(const uint32_t *row, int pitch, int width, int rows) {
+bool AllBlack(const uint8_t *row, int pitch, const uint32_t *palette, int width, int rows) {
     for (int y = 0; y < rows; ++y, row += pitch)
         for (int x = 0; x < width; ++x)
-            if (row[x]) return false;
+            if (palette[row[x]]) return false;
     return true;
 }
 
-// Rows [top, top + rows) of the rectangle's columns, enlarged, at (dx, dy).
-void PutBand(::Drawable to, const uint32_t *from, int pitch, int width, int rows, int dx, int dy,
-             int scale) {
-    const int w = width * scale, h = rows * scale;
-    if (AllBlack(from, pitch, width, rows)) {
+// The rows r of the surface, enlarged, at (dx, dy).
+void PutBand(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r,
+             int dx, int dy, int scale) {
+    const int w = r.width() * scale, h = r.height() * scale;
+    const uint8_t *from = pixels + size_t(r.top) * pitch + r.left;
+    if (AllBlack(from, pitch, palette, r.width(), r.height())) {
         XFillRectangle(D, to, Gc, dx, dy, unsigned(w), unsigned(h));
         return;
     }
     Segment *seg = UseShm ? &FreeSegment() : nullptr;
     if (!seg) Fallback.resize(size_t(w) * h);
     uint32_t *out = seg ? reinterpret_cast<uint32_t *>(seg->info.shmaddr) : Fallback.data();
-    for (int y = 0; y < rows; ++y) {
-        uint32_t *line = out + size_t(y) * scale * w;
-        ConvertRow(from + size_t(y) * pitch, width, scale, line);
-        for (int copy = 1; copy < scale; ++copy) std::memcpy(line + size_t(copy) * w, line, size_t(w) * 4);
-    }
+    ConvertIndices(pixels, pitch, palette, r, scale, out, w);
     XImage image = ImageOver(reinterpret_cast<char *>(out), w, h);
     if (seg) {
         image.obdata = reinterpret_cast<char *>(&seg->info);
@@ -164,15 +161,6 @@ void PutBand(::Drawable to, const uint32_t *from, int pitch, int width, int rows
 
 }  // namespace
 
-void ConvertRow(const uint32_t *from, int count, int scale, uint32_t *to) {
-    if (scale == 1) {
-        std::memcpy(to, from, size_t(count) * 4);
-        return;
-    }
-    for (int x = 0; x < count; ++x)
-        for (int i = 0; i < scale; ++i) *to++ = from[x];
-}
-
 bool PresenterOpen(Display *d, Visual *visual, int depth, char *err, int errSize) {
     int formats = 0, bpp = 0;
     if (XPixmapFormatValues *f = XListPixmapFormats(d, &formats)) {
@@ -180,7 +168,7 @@ bool PresenterOpen(Display *d, Visual *visual, int depth, char *err, int errSize
             if (f[i].depth == depth) bpp = f[i].bits_per_pixel;
         XFree(f);
     }
-    // The surface's pixels (0x00RRGGBB) are the drawable's as they are.
+    // The converted pixels (0x00RRGGBB) are the drawable's as they are.
     if (depth != 24 || bpp != 32 || visual->c_class != TrueColor || visual->red_mask != 0xFF0000 ||
         visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) {
         std::snprintf(err, size_t(errSize), "the X screen is not 24-bit true colour");
@@ -218,8 +206,8 @@ bool PresenterEvent(const XEvent &e) {
     return true;
 }
 
-void PresentRects(::Drawable to, const uint32_t *pixels, int pitch, int width, int height,
-                  const Rect *rects, int count, int originX, int originY, int scale) {
+void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *palette, int width,
+                  int height, const Rect *rects, int count, int originX, int originY, int scale) {
     if (!D) return;
     if (!Gc || GcFor != to) {
         if (Gc) XFreeGC(D, Gc);
@@ -238,9 +226,8 @@ void PresentRects(::Drawable to, const uint32_t *pixels, int pitch, int width, i
         const int w = right - left;
         const int band = std::max(1, int(kSegmentBytes / (rowBytes * w)));
         for (int y = top; y < bottom; y += band) {
-            int rows = std::min(band, bottom - y);
-            PutBand(to, pixels + size_t(y) * pitch + left, pitch, w, rows, originX + left * scale,
-                    originY + y * scale, scale);
+            const Rect rows{left, y, right, std::min(y + band, bottom)};
+            PutBand(to, pixels, pitch, palette, rows, originX + left * scale, originY + y * scale, scale);
         }
     }
 }

@@ -17,15 +17,12 @@ namespace plat::x11 {
 // when the visual cannot show the surface's colours.
 bool PresenterOpen(Display *d, Visual *visual, int depth, char *err, int errSize);
 void PresenterClose();
-// Puts the given rectangles (surface pixels, clipped to width x height) at
-// origin + scale * their place in the drawable, each pixel scale x scale.
-void PresentRects(::Drawable to, const uint32_t *pixels, int pitch, int width, int height,
-                  const Rect *rects, int count, int originX, int originY, int scale);
+// Puts the given rectangles of the index surface (clipped to width x
+// height) at origin + scale * their place in the drawable, each pixel
+// scale x scale, in the palette's colours.
+void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *palette, int width,
+                  int height, const Rect *rects, int count, int originX, int originY, int scale);
 // True when e was the server's word that it is done with a segment.
 bool PresenterEvent(const XEvent &e);
-
-// One row of surface pixels as the drawable's pixels, each repeated scale
-// times.
-void ConvertRow(const uint32_t *from, int count, int scale, uint32_t *to);
 
 }  // namespace plat::x11

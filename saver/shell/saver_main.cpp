@@ -22,9 +22,7 @@ static BOOL IsSwitch(LPCSTR commandLine, const char *const *switches) {
     return FALSE;
 }
 
-BOOL IsRunCommand(LPCSTR commandLine) {
-    return IsSwitch(commandLine, RunSwitches);
-}
+BOOL IsRunCommandLine(LPCSTR commandLine) { return IsSwitch(commandLine, RunSwitches); }
 
 // The saver's message loop; its one quit message comes from the saver
 // window's destruction.
@@ -54,7 +52,7 @@ int SaverMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int sho
     }
 
     int result;
-    if (IsRunCommand(commandLine))
+    if (IsRunCommandLine(commandLine))
         result = CreateSaverWindow(instance, previous, showFlag, commandLine) ? RunSaverLoop() : 0;
     else
         result = RunConfigDialog(instance, IsSwitch(commandLine, ConfigSwitches));

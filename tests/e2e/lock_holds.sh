@@ -7,7 +7,7 @@
 # cannot take the keyboard within 3 s removes its cover and ends with 1; a
 # flood of keys is worked through with memory flat; the pointer nudge of a
 # click reaches the server before the program ends.
-. "$(dirname "$0")/../support/saver_fixture.bash" "$1"
+. "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 build_probe
 
 # The desktop's colour shows nowhere on the screen.
@@ -113,7 +113,7 @@ kill "$HOLDER"; wait "$HOLDER" 2>/dev/null
 # Floods of keys with Returns among them (wrong passwords, the notice, the
 # prompt again) are worked through in seconds, with memory flat: a flood
 # three times as long leaves the peak where the first one left it.
-"$(dirname "$BIN")/tools/encode-password/encode-password" Secret || fail "cannot store the password"
+store_password Secret || fail "cannot store the password"
 new_saver "key flood"
 xdotool key a
 wait_for dialog_up 3 || fail "the prompt did not come up"

@@ -2,7 +2,7 @@
 # An X server without MIT-SHM (as a remote display is): the saver says so
 # once on stderr, draws through the connection instead (the figure shows
 # on black), and still ends on a key.
-. "$(dirname "$0")/../support/saver_fixture.bash" "$1"
+. "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
 start_x 800x600 -extension MIT-SHM
 xsetroot -solid '#123456'
