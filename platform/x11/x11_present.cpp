@@ -1,7 +1,8 @@
 // Rectangles of the screen surface into an X drawable. A tick changes two
 // small rectangles: each goes into a shared-memory segment of a small pool
 // and is put with one request, flushed with the others without waiting;
-// the server's completion event hands the segment back. A band of rows
+// the server's completion event (or any later word from the server, which
+// does requests in order) hands the segment back. A band of rows
 // that is all black is a filled rectangle instead (the first clear, a
 // closed prompt). Without shared memory the same bands go through the
 // connection with XPutImage.
@@ -27,6 +28,7 @@ constexpr size_t kSegmentBytes = 128 * 1024;
 struct Segment {
     XShmSegmentInfo info{};
     bool busy = false;
+    unsigned long serial = 0;  // the request that put it
 };
 
 Display *D = nullptr;
@@ -95,18 +97,20 @@ void StartShm() {
     std::fprintf(stderr, "wubrix: %s; images go through the X connection instead\n", why);
 }
 
-Bool IsCompletion(Display *, XEvent *e, XPointer) { return e->type == CompletionType; }
-
-// A free segment, waiting for the server to finish with one when all are
-// in use (only a large present, several bands at once, gets here).
+// A free segment. One is free once the server's completion event for it
+// came, or once the server has dealt with a later request (requests are
+// done in order; a put that failed, to a window another client destroyed,
+// never completes). When all are in use (a large present, several bands
+// at once) one round trip frees them all.
 Segment &FreeSegment() {
-    for (;;) {
-        for (Segment &s : Segments)
-            if (!s.busy) return s;
-        XEvent e;
-        XIfEvent(D, &e, IsCompletion, nullptr);
-        PresenterEvent(e);
-    }
+    for (Segment &s : Segments)
+        if (!s.busy || LastKnownRequestProcessed(D) >= s.serial) {
+            s.busy = false;
+            return s;
+        }
+    XSync(D, False);
+    for (Segment &s : Segments) s.busy = false;
+    return Segments[0];
 }
 
 XImage ImageOver(char *data, int width, int height) {
@@ -152,6 +156,7 @@ void PutBand(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *pa
     XImage image = ImageOver(reinterpret_cast<char *>(out), w, h);
     if (seg) {
         image.obdata = reinterpret_cast<char *>(&seg->info);
+        seg->serial = NextRequest(D);
         XShmPutImage(D, to, Gc, &image, 0, 0, dx, dy, unsigned(w), unsigned(h), True);
         seg->busy = true;
     } else {
