@@ -148,7 +148,7 @@ bool Translate(XEvent &e, InputEvent *ev) {
 // handles keys) is dropped, oldest first, as the fixed-size system queue
 // of Windows dropped it: memory stays flat, and the rest is still read as
 // fast as it arrives.
-constexpr int kQueueBound = 4096;  // events waiting in Xlib's queue
+constexpr int kQueueBound = 1024;  // events waiting in Xlib's queue
 
 bool Overflowing(const XEvent &e) {
     bool input = e.type == KeyPress || e.type == KeyRelease || e.type == ButtonPress ||

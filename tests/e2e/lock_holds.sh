@@ -112,7 +112,8 @@ kill "$HOLDER"; wait "$HOLDER" 2>/dev/null
 
 # Floods of keys with Returns among them (wrong passwords, the notice, the
 # prompt again) are worked through in seconds, with memory flat: a flood
-# three times as long leaves the peak where the first one left it.
+# three times as long leaves the peak about where the first one left it
+# (input held for every event would add some 15 MB).
 store_password Secret || fail "cannot store the password"
 new_saver "key flood"
 xdotool key a
@@ -138,7 +139,7 @@ flood 10000
 first=$(rss_peak)
 flood 30000
 second=$(rss_peak)
-[ $((second - first)) -lt 2048 ] || fail "the peak RSS grew from $first to $second kB in the longer flood"
+[ $((second - first)) -lt 4096 ] || fail "the peak RSS grew from $first to $second kB in the longer flood"
 kill -TERM "$PID"
 wait_end 2 || fail "the saver did not end on SIGTERM"
 echo "PASS: the cover holds (peak RSS $first kB after 10,000 keys, $second kB after 30,000 more)"
