@@ -217,6 +217,27 @@ TEST_F(ShellTest, PointerIsHiddenOverTheSaver) {
     Run("/s");
 }
 
+// Behind the password prompt the saver window is disabled; it still hides
+// the pointer, and the prompt shows it.
+TEST_F(ShellTest, PointerIsHiddenOverTheSaverWhileThePromptIsUp) {
+    WriteProfile(SaverSection("PWProtected=1\n"));
+    Start(kW, kH);
+    At(kInput, [] { plat::headless::Key('A'); });
+    At(kInput + 50, [] {
+        ASSERT_TRUE(PasswordPromptUp);
+        RECT prompt;
+        GetWindowRect(GetActiveWindow(), &prompt);
+        MoveMouse((prompt.left + prompt.right) / 2, (prompt.top + prompt.bottom) / 2);
+    });
+    At(kInput + 60, [] {
+        EXPECT_TRUE(plat::headless::PointerVisible()) << "the arrow over the prompt";
+        MoveMouse(5, 5);
+    });
+    At(kInput + 70, [] { EXPECT_FALSE(plat::headless::PointerVisible()) << "over the saver window"; });
+    Deadline(kDeadline);
+    Run("/s");
+}
+
 // ---- The pointer nudge before a button's dismissal ------------------------
 
 struct NudgeCase {

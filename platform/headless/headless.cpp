@@ -101,7 +101,11 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             g.actions.erase(next);
             g.now = std::max(g.now, a.time);
             a.run();
-            return false;  // the program looks at its queues again
+            // The program looks at its queues again; input the action gave
+            // is there at once, as on a display, where a wait that ends with
+            // nothing means nothing came.
+            if (!g.input.empty()) continue;
+            return false;
         }
         if (deadline == UINT32_MAX) {
             g.blocked = true;

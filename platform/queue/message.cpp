@@ -50,16 +50,6 @@ bool Matches(HWND msgWnd, UINT msg, HWND filter, UINT first, UINT last) {
     return true;
 }
 
-WPARAM MouseKeyState() {
-    WPARAM s = 0;
-    if (g_keys[VK_LBUTTON]) s |= MK_LBUTTON;
-    if (g_keys[VK_RBUTTON]) s |= MK_RBUTTON;
-    if (g_keys[VK_MBUTTON]) s |= MK_MBUTTON;
-    if (g_keys[VK_SHIFT]) s |= MK_SHIFT;
-    if (g_keys[VK_CONTROL]) s |= MK_CONTROL;
-    return s;
-}
-
 void SetMods(unsigned mods) {
     g_keys[VK_SHIFT] = mods & MOD_SHIFT;
     g_keys[VK_CONTROL] = mods & MOD_CTRL;
@@ -120,121 +110,185 @@ void HandleWindowEvent(const InputEvent &ev) {
     }
 }
 
-// Turns a key event into a message for the focus window (or the active
-// window when nothing has the focus). False when no window takes it.
-bool KeyMessage(const InputEvent &ev, MSG *msg) {
+// What one input event comes to, worked out without changing any state, so
+// that an event left in the queue (by a filter, or by PeekMessage without
+// PM_REMOVE) is seen the same way again: the message it makes, if any, and
+// what taking it from the queue must do.
+struct Conversion {
+    bool makesMessage = false;
+    MSG msg{};
+    HWND target = 0;         // the window a key or pointer event goes to
+    UINT mouseMessage = 0;   // the pointer message before any double click
+    bool refused = false;    // over a window that a modal dialog disabled
+    bool activates = false;  // a button down on an inactive top-level window
+    bool doubleClick = false;
+};
+
+int ButtonKey(int button) { return button == 1 ? VK_LBUTTON : button == 3 ? VK_RBUTTON : VK_MBUTTON; }
+
+// The MK_ flags of a pointer message, with the button of the event itself
+// as it will be once the event is taken.
+WPARAM MouseKeyState(const InputEvent &ev) {
+    bool held[256];
+    std::copy(std::begin(g_keys), std::end(g_keys), held);
+    if (ev.kind == InputEvent::ButtonDown || ev.kind == InputEvent::ButtonUp)
+        held[ButtonKey(ev.button)] = ev.kind == InputEvent::ButtonDown;
+    WPARAM s = 0;
+    if (held[VK_LBUTTON]) s |= MK_LBUTTON;
+    if (held[VK_RBUTTON]) s |= MK_RBUTTON;
+    if (held[VK_MBUTTON]) s |= MK_MBUTTON;
+    if (held[VK_SHIFT]) s |= MK_SHIFT;
+    if (held[VK_CONTROL]) s |= MK_CONTROL;
+    return s;
+}
+
+// A key event is a message for the focus window (or the active window when
+// nothing has the focus).
+void ConvertKey(const InputEvent &ev, Conversion *c) {
+    c->target = GetFocus() ? GetFocus() : ActiveWindow();
+    if (!c->target || (ev.vk == 0 && ev.text[0])) return;  // text without a key: characters on taking
+    bool down = ev.kind == InputEvent::KeyDown;
+    bool alt = ev.mods & MOD_ALT;
+    bool sys = alt || (ev.vk == VK_MENU && down);
+    c->makesMessage = true;
+    c->msg.hwnd = c->target;
+    c->msg.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    c->msg.wParam = ev.vk;
+    c->msg.lParam = 1 | (alt ? (1L << 29) : 0) | (ev.repeat ? (1L << 30) : 0) |
+                    (down ? 0 : (LPARAM)(1UL << 31));
+}
+
+void ConvertPointer(const InputEvent &ev, Conversion *c) {
+    int x = ev.x, y = ev.y;
+    // The pointer that did not move makes no message.
+    if (ev.kind == InputEvent::MouseMove && x == g_lastMouseX && y == g_lastMouseY) return;
+    switch (ev.kind) {
+    case InputEvent::MouseMove: c->mouseMessage = WM_MOUSEMOVE; break;
+    case InputEvent::ButtonDown:
+        c->mouseMessage = ev.button == 1 ? WM_LBUTTONDOWN : ev.button == 3 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+        break;
+    default:
+        c->mouseMessage = ev.button == 1 ? WM_LBUTTONUP : ev.button == 3 ? WM_RBUTTONUP : WM_MBUTTONUP;
+        break;
+    }
+    c->target = GetCapture() ? GetCapture() : HitTest(x, y);
+    Window *w = GetWin(c->target);
+    if (!w) return;
+    if (!GetCapture()) {
+        if (!IsReallyEnabled(w)) {
+            c->refused = true;
+            return;
+        }
+        HWND top = TopLevelOf(c->target);
+        c->activates = ev.kind == InputEvent::ButtonDown && GetWin(top) && top != ActiveWindow();
+    }
+    UINT message = c->mouseMessage;
+    if (ev.kind == InputEvent::ButtonDown) {
+        const WindowClass *wc = ClassOf(w);
+        c->doubleClick = wc && (wc->style & CS_DBLCLKS) && g_lastClick.hwnd == c->target &&
+                         g_lastClick.button == ev.button && ev.time - g_lastClick.time <= kDoubleClickMs &&
+                         std::abs(x - g_lastClick.x) <= 2 && std::abs(y - g_lastClick.y) <= 2;
+        if (c->doubleClick) message += 2;  // WM_xBUTTONDBLCLK follows WM_xBUTTONUP
+    }
+    c->makesMessage = true;
+    c->msg.hwnd = c->target;
+    c->msg.message = message;
+    c->msg.wParam = MouseKeyState(ev);
+    c->msg.lParam = MAKELONG(x - w->client.left, y - w->client.top);
+}
+
+Conversion ConvertInput(const InputEvent &ev) {
+    Conversion c;
+    c.msg.time = ev.time;
+    c.msg.pt = POINT{(short)ev.x, (short)ev.y};
+    switch (ev.kind) {
+    case InputEvent::KeyDown:
+    case InputEvent::KeyUp:
+        ConvertKey(ev, &c);
+        break;
+    case InputEvent::MouseMove:
+    case InputEvent::ButtonDown:
+    case InputEvent::ButtonUp:
+        ConvertPointer(ev, &c);
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+// Types the text of a key event that has no key (an input method): a
+// character message each, or a beep when the code page lacks one.
+void PostKeylessText(const InputEvent &ev, HWND target) {
+    std::string ansi;
+    if (!Utf8ToAnsi(ev.text, &ansi) || ansi.empty()) {
+        Be()->beep();
+        return;
+    }
+    for (char c : ansi) PostMessage(target, WM_CHAR, (BYTE)c, 1);
+}
+
+void TakeKey(const InputEvent &ev, const Conversion &c) {
     bool down = ev.kind == InputEvent::KeyDown;
     SetMods(ev.mods);
     if (ev.vk) g_keys[ev.vk & 0xFF] = down;
-    HWND target = GetFocus();
-    if (!target) target = ActiveWindow();
-    if (!target) return false;
-    bool alt = ev.mods & MOD_ALT;
-    bool sys = alt || (ev.vk == VK_MENU && down);
-    msg->hwnd = target;
-    msg->message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-    msg->wParam = ev.vk;
-    msg->lParam = 1 | (alt ? (1L << 29) : 0) | (ev.repeat ? (1L << 30) : 0) |
-                  (down ? 0 : (LPARAM)(1UL << 31));
-    if (down) {
+    if (!c.target) return;
+    if (ev.vk == 0 && ev.text[0]) {
+        PostKeylessText(ev, c.target);
+    } else if (down) {
         g_pendingChar.time = ev.time;
         g_pendingChar.vk = ev.vk;
         g_pendingChar.text = ev.text;
     }
-    return true;
 }
 
-bool MouseMessage(const InputEvent &ev, MSG *msg) {
-    int x = ev.x, y = ev.y;
-    if (ev.kind == InputEvent::MouseMove) {
-        // The pointer that did not move makes no message.
-        if (x == g_lastMouseX && y == g_lastMouseY) return false;
-    }
-    g_lastMouseX = x;
-    g_lastMouseY = y;
-    int vkButton = ev.button == 1 ? VK_LBUTTON : ev.button == 3 ? VK_RBUTTON : VK_MBUTTON;
-    if (ev.kind == InputEvent::ButtonDown) g_keys[vkButton] = true;
-    if (ev.kind == InputEvent::ButtonUp) g_keys[vkButton] = false;
-
-    HWND target = GetCapture();
-    if (!target) target = HitTest(x, y);
-    if (!target) return false;
-    Window *w = GetWin(target);
-    if (!GetCapture()) {
-        HWND top = TopLevelOf(target);
-        Window *tw = GetWin(top);
-        if (!IsReallyEnabled(w)) {
-            // A click on a window that a modal dialog disabled beeps and
-            // brings the dialog to the front.
-            if (ev.kind == InputEvent::ButtonDown) {
-                Be()->beep();
-                AppFocusChanged(true, top);
-            }
-            return false;
+// False when the target went away while it was told of the pointer.
+bool TakePointer(const InputEvent &ev, const Conversion &c) {
+    if (ev.kind == InputEvent::MouseMove && !c.mouseMessage) return true;  // did not move
+    g_lastMouseX = ev.x;
+    g_lastMouseY = ev.y;
+    if (ev.kind == InputEvent::ButtonDown) g_keys[ButtonKey(ev.button)] = true;
+    if (ev.kind == InputEvent::ButtonUp) g_keys[ButtonKey(ev.button)] = false;
+    if (!GetWin(c.target)) return false;
+    HWND top = TopLevelOf(c.target);
+    if (c.refused) {
+        // A disabled window still sets the pointer's shape; a click on it
+        // beeps and brings the modal dialog to the front.
+        SendMessage(c.target, WM_SETCURSOR, c.target, MAKELONG(HTERROR, c.mouseMessage));
+        if (ev.kind == InputEvent::ButtonDown) {
+            Be()->beep();
+            AppFocusChanged(true, top);
         }
-        if (ev.kind == InputEvent::ButtonDown && tw && top != ActiveWindow()) {
-            if (SendMessage(target, WM_MOUSEACTIVATE, top, MAKELONG(HTCLIENT, WM_LBUTTONDOWN)) != 3)
-                ActivateWindow(top);
-            if (!(w = GetWin(target))) return false;
-        }
+        return false;
     }
-    UINT base = 0;
-    switch (ev.kind) {
-    case InputEvent::MouseMove: base = WM_MOUSEMOVE; break;
-    case InputEvent::ButtonDown:
-        base = ev.button == 1 ? WM_LBUTTONDOWN : ev.button == 3 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
-        break;
-    case InputEvent::ButtonUp:
-        base = ev.button == 1 ? WM_LBUTTONUP : ev.button == 3 ? WM_RBUTTONUP : WM_MBUTTONUP;
-        break;
-    default: return false;
+    if (c.activates) {
+        if (SendMessage(c.target, WM_MOUSEACTIVATE, top, MAKELONG(HTCLIENT, WM_LBUTTONDOWN)) != 3)
+            ActivateWindow(top);
+        if (!GetWin(c.target)) return false;
     }
-    SendMessage(target, WM_SETCURSOR, target, MAKELONG(HTCLIENT, base));
-    if (!(w = GetWin(target))) return false;
+    SendMessage(c.target, WM_SETCURSOR, c.target, MAKELONG(HTCLIENT, c.mouseMessage));
+    if (!GetWin(c.target)) return false;
     if (ev.kind == InputEvent::ButtonDown) {
-        const WindowClass *c = ClassOf(w);
-        bool dbl = c && (c->style & CS_DBLCLKS) && g_lastClick.hwnd == target &&
-                   g_lastClick.button == ev.button && ev.time - g_lastClick.time <= kDoubleClickMs &&
-                   std::abs(x - g_lastClick.x) <= 2 && std::abs(y - g_lastClick.y) <= 2;
-        if (dbl) {
-            base += 2;  // WM_xBUTTONDBLCLK follows WM_xBUTTONUP
-            g_lastClick.hwnd = 0;
-        } else {
-            g_lastClick = LastClick{target, ev.button, ev.time, x, y};
-        }
+        if (c.doubleClick) g_lastClick.hwnd = 0;
+        else g_lastClick = LastClick{c.target, ev.button, ev.time, ev.x, ev.y};
     }
-    msg->hwnd = target;
-    msg->message = base;
-    msg->wParam = MouseKeyState();
-    msg->lParam = MAKELONG(x - w->client.left, y - w->client.top);
     return true;
 }
 
-// Turns one input event into a message; false when it makes none.
-bool InputMessage(const InputEvent &ev, MSG *msg) {
-    g_messageTime = ev.time;
-    msg->time = ev.time;
-    msg->pt = POINT{(short)ev.x, (short)ev.y};
+// Does, once, what taking an event from the queue does: the key and button
+// state, the character for TranslateMessage, the pointer's position and
+// last click, WM_MOUSEACTIVATE and WM_SETCURSOR. False when its message
+// (if it made one) is no longer to be given.
+bool TakeInput(const InputEvent &ev, const Conversion &c) {
     switch (ev.kind) {
     case InputEvent::KeyDown:
     case InputEvent::KeyUp:
-        if (ev.vk == 0 && ev.text[0]) {
-            // Text without a key (an input method): a character of its own.
-            HWND target = GetFocus() ? GetFocus() : ActiveWindow();
-            std::string ansi;
-            if (!target) return false;
-            if (!Utf8ToAnsi(ev.text, &ansi) || ansi.empty()) {
-                Be()->beep();
-                return false;
-            }
-            for (char c : ansi) PostMessage(target, WM_CHAR, (BYTE)c, 1);
-            return false;
-        }
-        return KeyMessage(ev, msg);
+        TakeKey(ev, c);
+        return c.makesMessage;
     case InputEvent::MouseMove:
     case InputEvent::ButtonDown:
     case InputEvent::ButtonUp:
-        return MouseMessage(ev, msg);
+        return TakePointer(ev, c) && c.makesMessage;
     default:
         HandleWindowEvent(ev);
         return false;
@@ -268,18 +322,22 @@ bool TakeMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove) {
         return true;
     }
     while (!g_input.empty()) {
-        InputEvent ev = g_input.front();
-        MSG m{};
-        if (!InputMessage(ev, &m)) {
-            g_input.pop_front();
-            if (!g_posted.empty() || g_forcedQuit) return TakeMessage(msg, filter, first, last, remove);
-            continue;
+        Conversion c = ConvertInput(g_input.front());
+        if (c.makesMessage && !Matches(c.msg.hwnd, c.msg.message, filter, first, last)) break;
+        if (c.makesMessage && !remove) {
+            *msg = c.msg;
+            g_messageTime = msg->time;
+            return true;
         }
-        if (!Matches(m.hwnd, m.message, filter, first, last)) break;
+        // Taken: an event that makes no message goes at once.
+        InputEvent ev = g_input.front();
         g_input.pop_front();
-        *msg = m;
-        if (!remove) g_input.push_front(ev);
-        return true;
+        if (TakeInput(ev, c)) {
+            *msg = c.msg;
+            g_messageTime = msg->time;
+            return true;
+        }
+        if (!g_posted.empty() || g_forcedQuit) return TakeMessage(msg, filter, first, last, remove);
     }
     if (!first || (WM_PAINT >= first && WM_PAINT <= last)) {
         for (HWND t : ZOrder()) {
