@@ -60,6 +60,7 @@ TEST_P(CommandLineTest, ChoosesTheModeAndTheOwner) {
     SetActiveWindow(active);
     MainSaverWindow = 0x1234;
     At(kInput, [&] {
+        EXPECT_EQ(plat::headless::Grabbed(), c.runMode) << "the keyboard and pointer are held in run mode only";
         if (c.runMode) {
             char name[40] = "";
             GetClassName(MainSaverWindow, name, sizeof name);

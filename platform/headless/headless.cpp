@@ -255,7 +255,6 @@ void FocusIn(uint16_t hwnd) { PushKind(InputEvent::FocusIn, 0, 0, 0, hwnd); }
 
 void CloseWindow(uint16_t hwnd) { PushKind(InputEvent::Close, 0, 0, 0, hwnd); }
 
-void Quit() { PushKind(InputEvent::Quit); }
 
 uint32_t Pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= g.config.width || y >= g.config.height || g.frame.empty()) return 0;

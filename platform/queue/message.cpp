@@ -358,8 +358,6 @@ bool TakeMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove) {
 
 }  // namespace
 
-void PostInput(const InputEvent &ev) { g_input.push_back(ev); }
-
 void QueueSyntheticMouseMove() {
     int x, y;
     Be()->getPointer(&x, &y);
@@ -390,8 +388,6 @@ void ResetMessageState() {
     g_lastMouseX = g_lastMouseY = -1;
     g_lastPoll = UINT32_MAX;
 }
-
-bool ForcedQuit() { return g_forcedQuit; }
 
 }  // namespace plat
 

@@ -18,9 +18,6 @@
 
 namespace plat {
 
-void ResetWindows();
-void ForgetIcons();
-
 namespace {
 const Backend *g_backend;
 bool g_displayTried, g_displayOpen;
