@@ -149,9 +149,30 @@ void Beep() { ++g.beeps; }
 
 void Activate(uint16_t hwnd) { g.activated.push_back(hwnd); }
 
-Backend kBackend = {"headless", Open,      Close,       ShowWindow,   HideWindow,        Present, WaitEvent,
-                          NowMs,      WallSeconds, GetPointer, SetPointer, SetPointerVisible, GrabInput, Beep,
-                          Activate,   false};
+// Windows' own screen, where the frames are the platform's; and a desktop
+// whose window manager frames the desktop windows and takes activation.
+Backend MakeBackend(bool desktopFrames) {
+    Backend b{};
+    b.name = "headless";
+    b.open = Open;
+    b.close = Close;
+    b.showWindow = ShowWindow;
+    b.hideWindow = HideWindow;
+    b.present = Present;
+    b.waitEvent = WaitEvent;
+    b.now = NowMs;
+    b.wallSeconds = WallSeconds;
+    b.getPointer = GetPointer;
+    b.setPointer = SetPointer;
+    b.setPointerVisible = SetPointerVisible;
+    b.grabInput = GrabInput;
+    b.beep = Beep;
+    b.activateWindow = desktopFrames ? Activate : nullptr;
+    b.desktopFrames = desktopFrames;
+    return b;
+}
+const Backend kScreenBackend = MakeBackend(false);
+const Backend kDesktopBackend = MakeBackend(true);
 
 // An injected event of the given kind, at the pointer or the given place.
 void PushKind(InputEvent::Kind kind, int x = 0, int y = 0, int button = 0, uint16_t window = 0) {
@@ -172,12 +193,9 @@ void Configure(const Config &config) {
     g.now = config.startMs;
     g.px = config.pointerX;
     g.py = config.pointerY;
-    // Unless told otherwise the screen is Windows' own: the frames are ours.
-    kBackend.desktopFrames = config.desktopFrames;
-    kBackend.activateWindow = config.desktopFrames ? Activate : nullptr;
 }
 
-const Backend *Get() { return &kBackend; }
+const Backend *Get() { return g.config.desktopFrames ? &kDesktopBackend : &kScreenBackend; }
 
 void At(uint32_t ms, std::function<void()> action) {
     g.actions.push_back(Action{ms, g.order++, std::move(action)});
