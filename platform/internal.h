@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "platform.h"
 #include "windows.h"
 
 namespace plat {
@@ -132,7 +133,6 @@ int GdiObjectCount();
 void ForgetIcons();  // the icons loaded from the module
 
 // ---- System ------------------------------------------------------------
-const Backend *Be();
 HINSTANCE ModuleInstance();
 int ScreenWidth();
 int ScreenHeight();

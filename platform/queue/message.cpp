@@ -65,14 +65,14 @@ uint32_t g_lastPoll = UINT32_MAX;
 // pull: a backend whose display is gone reports it at every wait.
 void PollBackend() {
     InputEvent ev;
-    uint32_t now = Be()->now();
+    uint32_t now = CurrentBackend()->now();
     if (now == g_lastPoll) return;
     // A display that reports events as fast as they are taken must not keep
     // the program here; the rest waits for the next look.
-    for (int taken = 0; taken < 256 && Be()->waitEvent(&ev, now); ++taken) {
+    for (int taken = 0; taken < 256 && CurrentBackend()->waitEvent(&ev, now); ++taken) {
         g_input.push_back(ev);
         if (ev.kind == InputEvent::Quit) break;
-        now = Be()->now();
+        now = CurrentBackend()->now();
     }
     g_lastPoll = now;
 }
@@ -89,7 +89,7 @@ void HandleWindowEvent(const InputEvent &ev) {
     case InputEvent::Close:
         if (!w) break;
         if (!IsReallyEnabled(w)) {
-            Be()->beep();
+            CurrentBackend()->beep();
             AppFocusChanged(true, ev.window);
             break;
         }
@@ -222,7 +222,7 @@ Conversion ConvertInput(const InputEvent &ev) {
 void PostKeylessText(const InputEvent &ev, HWND target) {
     std::string ansi;
     if (!Utf8ToAnsi(ev.text, &ansi) || ansi.empty()) {
-        Be()->beep();
+        CurrentBackend()->beep();
         return;
     }
     for (char c : ansi) PostMessage(target, WM_CHAR, (BYTE)c, 1);
@@ -256,7 +256,7 @@ bool TakePointer(const InputEvent &ev, const Conversion &c) {
         // beeps and brings the modal dialog to the front.
         SendMessage(c.target, WM_SETCURSOR, c.target, MAKELONG(HTERROR, c.mouseMessage));
         if (ev.kind == InputEvent::ButtonDown) {
-            Be()->beep();
+            CurrentBackend()->beep();
             AppFocusChanged(true, top);
         }
         return false;
@@ -317,7 +317,7 @@ bool TakeMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove) {
         return true;
     }
     if (g_quitPosted || g_forcedQuit) {
-        *msg = MSG{0, WM_QUIT, (WPARAM)g_quitCode, 0, Be()->now(), {}};
+        *msg = MSG{0, WM_QUIT, (WPARAM)g_quitCode, 0, CurrentBackend()->now(), {}};
         if (remove) g_quitPosted = false;
         return true;
     }
@@ -342,13 +342,13 @@ bool TakeMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove) {
     if (!first || (WM_PAINT >= first && WM_PAINT <= last)) {
         for (HWND t : ZOrder()) {
             if (HWND p = FindPaint(t, filter)) {
-                *msg = MSG{p, WM_PAINT, 0, 0, Be()->now(), {}};
+                *msg = MSG{p, WM_PAINT, 0, 0, CurrentBackend()->now(), {}};
                 return true;
             }
         }
     }
     if (!first || (WM_TIMER >= first && WM_TIMER <= last)) {
-        if (TakeDueTimer(Be()->now(), msg, filter)) {
+        if (TakeDueTimer(CurrentBackend()->now(), msg, filter)) {
             g_messageTime = msg->time;
             return true;
         }
@@ -360,10 +360,10 @@ bool TakeMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove) {
 
 void QueueSyntheticMouseMove() {
     int x, y;
-    Be()->getPointer(&x, &y);
+    CurrentBackend()->getPointer(&x, &y);
     InputEvent ev;
     ev.kind = InputEvent::MouseMove;
-    ev.time = Be()->now();
+    ev.time = CurrentBackend()->now();
     ev.x = x;
     ev.y = y;
     g_lastMouseX = g_lastMouseY = -1;  // a new window under the pointer hears of it once
@@ -394,19 +394,19 @@ void ResetMessageState() {
 using namespace plat;
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
-    if (!msg || !Be()) return FALSE;
+    if (!msg || !CurrentBackend()) return FALSE;
     for (;;) {
         if (TakeMessage(msg, hwnd, first, last, true)) return msg->message != WM_QUIT;
         PresentScreen();
         uint32_t due = NextTimerDue();
         InputEvent ev;
-        if (Be()->waitEvent(&ev, due)) g_input.push_back(ev);
-        else g_lastPoll = Be()->now();  // nothing came up to now
+        if (CurrentBackend()->waitEvent(&ev, due)) g_input.push_back(ev);
+        else g_lastPoll = CurrentBackend()->now();  // nothing came up to now
     }
 }
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT flags) {
-    if (!msg || !Be()) return FALSE;
+    if (!msg || !CurrentBackend()) return FALSE;
     if (TakeMessage(msg, hwnd, first, last, flags & PM_REMOVE)) return TRUE;
     PresentScreen();
     return FALSE;
@@ -430,7 +430,7 @@ BOOL TranslateMessage(const MSG FAR *msg) {
     }
     std::string ansi;
     if (!Utf8ToAnsi(text.c_str(), &ansi) || ansi.empty()) {
-        Be()->beep();  // the code page lacks the character: refused, never mangled
+        CurrentBackend()->beep();  // the code page lacks the character: refused, never mangled
         return FALSE;
     }
     for (char c : ansi) PostMessage(msg->hwnd, charMsg, (BYTE)c, msg->lParam);
@@ -460,8 +460,8 @@ LONG DispatchMessage(const MSG FAR *msg) {
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd && !GetWin(hwnd)) return FALSE;
     int x = 0, y = 0;
-    if (Be()) Be()->getPointer(&x, &y);
-    g_posted.push_back(MSG{hwnd, msg, wParam, lParam, Be() ? Be()->now() : 0,
+    if (CurrentBackend()) CurrentBackend()->getPointer(&x, &y);
+    g_posted.push_back(MSG{hwnd, msg, wParam, lParam, CurrentBackend() ? CurrentBackend()->now() : 0,
                            POINT{(short)x, (short)y}});
     return TRUE;
 }
@@ -487,7 +487,7 @@ UINT RegisterWindowMessage(LPCSTR name) {
 }
 
 DWORD GetMessageTime(void) { return g_messageTime; }
-DWORD GetTickCount(void) { return Be() ? Be()->now() : 0; }
+DWORD GetTickCount(void) { return CurrentBackend() ? CurrentBackend()->now() : 0; }
 
 short GetKeyState(int vk) {
     if (vk < 0 || vk > 255) return 0;

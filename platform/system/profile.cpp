@@ -33,7 +33,7 @@
 
 namespace {
 
-std::string LastError;
+std::string g_lastError;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -306,7 +306,7 @@ bool ReplaceFile(const std::string &path, const std::string &text, mode_t mode) 
 }
 
 BOOL Fail(const std::string &path, int error) {
-    LastError = path + ": " + strerror(error);
+    g_lastError = path + ": " + strerror(error);
     return FALSE;
 }
 
@@ -372,8 +372,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 
 int GetLastProfileError(LPSTR buf, int size) {
     if (!buf || size <= 0) return 0;
-    int n = int(LastError.size()) < size - 1 ? int(LastError.size()) : size - 1;
-    memcpy(buf, LastError.data(), size_t(n));
+    int n = int(g_lastError.size()) < size - 1 ? int(g_lastError.size()) : size - 1;
+    memcpy(buf, g_lastError.data(), size_t(n));
     buf[n] = 0;
     return n;
 }

@@ -110,7 +110,6 @@ void End() {
 }
 
 const Backend *CurrentBackend() { return g_backend; }
-const Backend *Be() { return g_backend; }
 HINSTANCE ModuleInstance() { return kInstance; }
 
 bool DisplayReady() {

@@ -83,11 +83,11 @@ struct Edit {
     unsigned selMax() const { return anchor < caret ? caret : anchor; }
 };
 
-std::map<HWND, std::unique_ptr<Edit>> edits;
+std::map<HWND, std::unique_ptr<Edit>> g_edits;
 
 Edit *Find(HWND wnd) {
-    auto it = edits.find(wnd);
-    return it == edits.end() ? nullptr : it->second.get();
+    auto it = g_edits.find(wnd);
+    return it == g_edits.end() ? nullptr : it->second.get();
 }
 
 // The characters as the field shows them.
@@ -288,7 +288,7 @@ void Paint(HWND wnd, Edit &e) {
 }  // namespace
 
 LRESULT CALLBACK EditWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) edits[wnd] = std::make_unique<Edit>();
+    if (msg == WM_NCCREATE) g_edits[wnd] = std::make_unique<Edit>();
     Edit *e = Find(wnd);
     if (!e) return DefWindowProc(wnd, msg, wParam, lParam);
     switch (msg) {
@@ -299,7 +299,7 @@ LRESULT CALLBACK EditWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_NCDESTROY:
-        edits.erase(wnd);  // the buffer wipes itself
+        g_edits.erase(wnd);  // the buffer wipes itself
         break;
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_ERASEBKGND: return 1;  // WM_PAINT fills the whole field
