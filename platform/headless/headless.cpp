@@ -7,6 +7,8 @@
 #include <deque>
 #include <map>
 
+#include "cp1252.h"
+
 namespace plat::headless {
 
 namespace {
@@ -228,11 +230,8 @@ void Key(uint16_t vk, unsigned mods, const char *text) {
 
 void Type(const char *text) {
     for (const char *p = text; *p;) {
-        int len = 1;
         unsigned char c = (unsigned char)*p;
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        int len = Utf8SequenceLength(c);
         char one[8] = {};
         std::memcpy(one, p, std::min<size_t>(len, std::strlen(p)));
         uint16_t vk = 0;

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "buffer.h"
 #include "cp1252.h"
 #include "windows.h"
 
@@ -326,10 +327,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, i
     if (!buf || size <= 0) return 0;
     std::string value;
     if (!LookUp(section, key, file, &value)) value = def ? def : "";
-    int n = int(value.size()) < size - 1 ? int(value.size()) : size - 1;
-    memcpy(buf, value.data(), size_t(n));
-    buf[n] = 0;
-    return n;
+    return plat::CopyToBuffer(value, buf, size);
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
@@ -370,10 +368,4 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     return result;
 }
 
-int GetLastProfileError(LPSTR buf, int size) {
-    if (!buf || size <= 0) return 0;
-    int n = int(g_lastError.size()) < size - 1 ? int(g_lastError.size()) : size - 1;
-    memcpy(buf, g_lastError.data(), size_t(n));
-    buf[n] = 0;
-    return n;
-}
+int GetLastProfileError(LPSTR buf, int size) { return plat::CopyToBuffer(g_lastError, buf, size); }

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 
+#include "buffer.h"
 #include "common.h"
 
 namespace plat::controls {
@@ -238,13 +239,8 @@ void SetText(HWND wnd, Edit &e, const char *text) {
     TextChanged(wnd, e);
 }
 
-int GetText(const Edit &e, char *buf, int size) {
-    if (!buf || size <= 0) return 0;
-    unsigned count = e.text.size() < (unsigned)size - 1 ? e.text.size() : (unsigned)size - 1;
-    memcpy(buf, e.text.data(), count);
-    buf[count] = 0;
-    return (int)count;
-}
+// Straight from the wiped buffer: no copy of a password is left behind.
+int GetText(const Edit &e, char *buf, int size) { return plat::CopyToBuffer(e.text.data(), e.text.size(), buf, size); }
 
 // White field, text in the window-text colour (grey when disabled); while
 // focused, the selection in the highlight colours and the caret as a
