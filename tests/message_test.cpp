@@ -1,15 +1,18 @@
 // The message queue on the headless backend: keys to the focus and their
 // characters, pointer messages in client coordinates with double clicks,
 // input left in the queue by a filter or a peek, registered messages, the
-// pointer's position and shape, and a wait with nothing to wait for.
+// pointer's position and shape, a wait with nothing to wait for, and a
+// display that is gone for good.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 #include "headless/headless.h"
+#include "platform.h"
 #include "support/headless_fixture.h"
 #include "testing.h"
+#include "windows.h"
 
 namespace hl = plat::headless;
 using testsupport::Logged;
@@ -149,6 +152,43 @@ TEST_F(MessageTest, DisabledWindowGetsSetCursorWithHtErrorAndNoPointerMessages) 
                                 {w, WM_SETCURSOR, w, MAKELONG(HTERROR, WM_LBUTTONUP)}};
     EXPECT_EQ(want, log.Entries());
     EXPECT_EQ(1, hl::Beeps());
+}
+
+// A display that is gone for good: the backend reports Quit at every wait
+// from then on (the SDL backend does so once the X server has gone). The
+// message loop must take that as the end, without draining an endless
+// stream of Quit events into its input queue.
+int g_waits;
+
+bool QuitForever(plat::InputEvent *ev, uint32_t) {
+    // A bound of our own, so that a loop that keeps asking ends the test
+    // instead of hanging it; the count tells.
+    if (++g_waits > 100000) return false;
+    *ev = plat::InputEvent{};
+    ev->kind = plat::InputEvent::Quit;
+    return true;
+}
+
+TEST(LostDisplay, EveryWaitGivingQuitEndsTheLoopAtOnce) {
+    hl::Configure({});
+    plat::Backend gone = *hl::Get();
+    gone.waitEvent = QuitForever;
+    HINSTANCE previous;
+    HINSTANCE inst = plat::Start(&gone, nullptr, 0, &previous);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = inst;
+    wc.lpszClassName = "Plain";
+    ASSERT_TRUE(RegisterClass(&wc));
+    ASSERT_TRUE(CreateWindowEx(0, "Plain", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, inst, nullptr));
+
+    g_waits = 0;
+    MSG msg;
+    int messages = 0;
+    while (GetMessage(&msg, 0, 0, 0) && ++messages < 1000) DispatchMessage(&msg);
+    EXPECT_EQ(WM_QUIT, msg.message);
+    EXPECT_LT(g_waits, 100) << "the loop kept asking the backend for events";
+    plat::End();
 }
 
 }  // namespace
