@@ -80,32 +80,31 @@ TEST_F(Controls, PushButtonFrameLeavesCornersOutAndTheDefaultHasASecondFrame) {
         EXPECT_EQ(kBlack, hl::Pixel(x0 + 59, 20));
         EXPECT_EQ(kFace, hl::Pixel(x0 + 30, 20));
     }
-    // Inside the frame: the plain button's highlight and shadow, the default
-    // button's second black frame, then its highlight.
-    EXPECT_EQ(kWhite, hl::Pixel(11, 11));
-    EXPECT_EQ(kWhite, hl::Pixel(11, 20));
-    EXPECT_EQ(kShadow, hl::Pixel(40, 32));
-    EXPECT_EQ(kShadow, hl::Pixel(68, 20));
-    EXPECT_EQ(kBlack, hl::Pixel(101, 11));
-    EXPECT_EQ(kBlack, hl::Pixel(130, 32));
-    EXPECT_EQ(kWhite, hl::Pixel(102, 12));
-    EXPECT_EQ(kShadow, hl::Pixel(130, 31));
+    // Inside the frame (plain button at x 10, default at x 100, both 60 × 24 at y 10).
+    ExpectSpots({{"plain: highlight, top left corner", 11, 11, kWhite},
+                 {"plain: highlight, left edge", 11, 20, kWhite},
+                 {"plain: shadow, bottom edge", 40, 32, kShadow},
+                 {"plain: shadow, right edge", 68, 20, kShadow},
+                 {"default: second frame, top left", 101, 11, kBlack},
+                 {"default: second frame, bottom", 130, 32, kBlack},
+                 {"default: highlight inside the second frame", 102, 12, kWhite},
+                 {"default: shadow inside the second frame", 130, 31, kShadow}});
 
     // BM_SETSTYLE swaps the looks and what WM_GETDLGCODE reports.
     SendMessage(plain, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     SendMessage(def, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     Run();
-    EXPECT_EQ(kBlack, hl::Pixel(11, 11));
-    EXPECT_EQ(kWhite, hl::Pixel(101, 11));
+    ExpectSpots({{"plain, now default: second frame", 11, 11, kBlack},
+                 {"default, now plain: highlight", 101, 11, kWhite}});
     EXPECT_EQ(DLGC_BUTTON | DLGC_DEFPUSHBUTTON, SendMessage(plain, WM_GETDLGCODE, 0, 0));
     EXPECT_EQ(DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON, SendMessage(def, WM_GETDLGCODE, 0, 0));
 
     // Pressed: the shadow moves to the top and left, the highlight goes.
     SendMessage(def, BM_SETSTATE, TRUE, 0);
     Run();
-    EXPECT_EQ(kShadow, hl::Pixel(101, 11));
-    EXPECT_EQ(kShadow, hl::Pixel(101, 20));
-    EXPECT_EQ(kFace, hl::Pixel(130, 32));
+    ExpectSpots({{"pressed: shadow, top left corner", 101, 11, kShadow},
+                 {"pressed: shadow, left edge", 101, 20, kShadow},
+                 {"pressed: no shadow at the bottom", 130, 32, kFace}});
 }
 
 TEST_F(Controls, FocusedPushButtonHasADottedRectangleAroundItsLabel) {
@@ -120,8 +119,7 @@ TEST_F(Controls, FocusedPushButtonHasADottedRectangleAroundItsLabel) {
     EXPECT_EQ(0, dots(unfocused));
     EXPECT_GT(dots(focused), 10);
     EXPECT_EQ(Count(unfocused, kBlack), Count(focused, kBlack));
-    EXPECT_EQ(kFace, hl::Pixel(15, 20));
-    EXPECT_EQ(kFace, hl::Pixel(64, 20));
+    ExpectSpots({{"face left of the dots", 15, 20, kFace}, {"face right of the dots", 64, 20, kFace}});
 }
 
 // ---- Check boxes and radio buttons -------------------------------------
@@ -165,14 +163,15 @@ TEST_F(Controls, AnyNonZeroCheckValueDrawsTheCheckMark) {
     Run();
     std::vector<uint32_t> glyph[3];
     for (int v = 0; v < 3; ++v) glyph[v] = Pixels(10 + 40 * v, 10, 13, 13);
-    // A black frame round a white box; the X from corner to corner inside it.
-    EXPECT_EQ(kBlack, hl::Pixel(10, 10));
-    EXPECT_EQ(kBlack, hl::Pixel(22, 22));
-    EXPECT_EQ(kWhite, hl::Pixel(16, 16));
-    EXPECT_EQ(kBlack, hl::Pixel(56, 16));
-    EXPECT_EQ(kBlack, hl::Pixel(51, 11));
-    EXPECT_EQ(kBlack, hl::Pixel(61, 11));
-    EXPECT_EQ(kWhite, hl::Pixel(56, 12));
+    // A black frame round a white box; the X from corner to corner inside it
+    // (boxes of 13 × 13 at x 10, 50 and 90, y 10).
+    ExpectSpots({{"unchecked: frame, top left", 10, 10, kBlack},
+                 {"unchecked: frame, bottom right", 22, 22, kBlack},
+                 {"unchecked: white centre", 16, 16, kWhite},
+                 {"checked: the X's centre", 56, 16, kBlack},
+                 {"checked: the X's top left arm", 51, 11, kBlack},
+                 {"checked: the X's top right arm", 61, 11, kBlack},
+                 {"checked: white between the arms", 56, 12, kWhite}});
     EXPECT_NE(glyph[0], glyph[1]);
     EXPECT_EQ(glyph[1], glyph[2]);
 }
@@ -199,10 +198,10 @@ TEST_F(Controls, AutoRadioClearsTheOthersOfItsGroupThenReports) {
     EXPECT_FALSE(GetWindowLong(slow, GWL_STYLE) & WS_TABSTOP);
 
     // Radio dot: black when checked, white when not.
-    EXPECT_EQ(kBlack, hl::Pixel(16, 56));
-    EXPECT_EQ(kWhite, hl::Pixel(16, 36));
-    EXPECT_EQ(kBlack, hl::Pixel(10, 36));  // the round frame's left edge
-    EXPECT_EQ(kWhite, hl::Pixel(10, 30));  // outside the circle
+    ExpectSpots({{"checked radio: dot", 16, 56, kBlack},
+                 {"unchecked radio: no dot", 16, 36, kWhite},
+                 {"round frame's left edge", 10, 36, kBlack},
+                 {"outside the circle", 10, 30, kWhite}});
 }
 
 TEST_F(Controls, DoubleClicksReportedByRadioButtonsOnly) {

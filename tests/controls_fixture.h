@@ -42,6 +42,16 @@ inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// A pixel of the screen that a test looks at, named for what it shows.
+struct Spot {
+    const char *what;
+    int x, y;
+    uint32_t colour;
+};
+inline void ExpectSpots(std::initializer_list<Spot> spots) {
+    for (const Spot &s : spots) EXPECT_EQ(s.colour, hl::Pixel(s.x, s.y)) << s.what << " at " << s.x << "," << s.y;
+}
+
 inline std::vector<WORD> Codes() {
     std::vector<WORD> codes;
     for (const Command &c : g_commands) codes.push_back(c.code);

@@ -198,8 +198,7 @@ TEST_F(EditField, PasswordFieldShowsAStarPerCharacterAndNoLetter) {
 TEST_F(EditField, FieldLooksWhiteWithBorderCaretAndHighlightedSelection) {
     Run();
     // The WS_BORDER frame, a white field, the caret as a one-pixel bar.
-    EXPECT_EQ(kBlack, hl::Pixel(10, 20));
-    EXPECT_EQ(kBlack, hl::Pixel(60, 10));
+    ExpectSpots({{"border, left edge", 10, 20, kBlack}, {"border, top edge", 60, 10, kBlack}});
     std::vector<uint32_t> empty = Pixels(11, 11, 118, 21);
     int caret = Count(empty, kBlack);
     EXPECT_GT(caret, 5);

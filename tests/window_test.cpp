@@ -75,10 +75,11 @@ TEST_F(WindowTest, BlitsAreClippedToTheWindowAndOnlyChangedRectanglesArePresente
     EXPECT_EQ(0, plat::test::LiveGdiObjects());
     hl::After(1, [w] { DestroyWindow(w); });
     RunUntilQuit();
-    EXPECT_EQ(0xFF0000u, hl::Pixel(0, 0));
-    EXPECT_EQ(0xFF0000u, hl::Pixel(14, 14));
-    EXPECT_EQ(0u, hl::Pixel(15, 15));
-    EXPECT_EQ(0xFF0000u, hl::Pixel(319, 199));
+    // The blit at (-5, -5) kept its 15 × 15 on the screen; the one at (310, 190) its 10 × 10.
+    EXPECT_EQ(0xFF0000u, hl::Pixel(0, 0)) << "the first blit's visible top left";
+    EXPECT_EQ(0xFF0000u, hl::Pixel(14, 14)) << "the first blit's bottom right";
+    EXPECT_EQ(0u, hl::Pixel(15, 15)) << "just past the first blit";
+    EXPECT_EQ(0xFF0000u, hl::Pixel(319, 199)) << "the second blit in the screen's corner";
     auto presented = hl::TakePresented();
     ASSERT_FALSE(presented.empty());
     long area = 0;
