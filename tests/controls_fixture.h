@@ -88,11 +88,7 @@ protected:
     void Run(std::function<void()> input = {}) {
         if (input) hl::After(5, input);
         hl::After(10, [] { PostQuitMessage(0); });
-        MSG m;
-        while (GetMessage(&m, 0, 0, 0)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        }
+        RunUntilQuit();
         EXPECT_FALSE(hl::BlockedForever());
     }
 

@@ -252,16 +252,10 @@ protected:
         windows = plat::test::LiveWindows();
         gdiObjects = plat::test::LiveGdiObjects();
     }
-    void TearDown() override { plat::End(); }
-
     // Handles every message that is waiting, paints included.
     void Settle() {
         hl::After(1, [] { PostQuitMessage(0); });
-        MSG m;
-        while (GetMessage(&m, 0, 0, 0)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        }
+        RunUntilQuit();
         ASSERT_FALSE(hl::BlockedForever());
     }
     // What the screen shows in a rectangle, row by row.
@@ -293,7 +287,6 @@ protected:
                             inst, nullptr);
     }
 
-    HINSTANCE inst = 0;
     TempFolder tmp;
     std::string file, longFile;
     int windows = 0, gdiObjects = 0;

@@ -64,6 +64,17 @@ protected:
         GetLastProfileError(buf, sizeof buf);
         return buf;
     }
+    // Closes the pipe that the child processes wait on, so that they start
+    // at once, and expects each to end with 0.
+    static void StartAndReap(int go[2], const std::vector<pid_t> &children) {
+        close(go[0]);
+        close(go[1]);
+        for (pid_t pid : children) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+    }
 
     std::string root, folder, ini;
 };
@@ -307,13 +318,7 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
         }
         pids.push_back(pid);
     }
-    close(go[0]);
-    close(go[1]);
-    for (pid_t pid : pids) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    StartAndReap(go, pids);
     for (int w = 0; w < kWriters; ++w)
         for (int k = 0; k < kKeys; ++k) {
             char key[16];
@@ -322,33 +327,13 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
         }
 }
 
-// ---- Faults: a writer killed at any moment, writers racing, files that cannot be written ----
-class ProfileFaults : public ::testing::Test {
+// ---- Faults: writers killed or racing, files that cannot be written ----------
+// The same folder, made at the start: the faults are about writes.
+class ProfileFaults : public ProfileTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/profile_faults.XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(tmpl));
-        root = tmpl;
-        chmod(root.c_str(), 0755);
-        setenv("XDG_CONFIG_HOME", root.c_str(), 1);
-        folder = root + "/wubrix";
-        ini = folder + "/control.ini";
+        ProfileTest::SetUp();
         std::filesystem::create_directories(folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-
-    void Put(const std::string &bytes) { std::ofstream(ini, std::ios::binary) << bytes; }
-    std::string Get() {
-        std::ifstream in(ini, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::string LastError() {
-        char buf[512];
-        GetLastProfileError(buf, sizeof buf);
-        return buf;
     }
 
     // Runs body in a child process as an unprivileged user (root writes
@@ -364,8 +349,6 @@ protected:
         waitpid(pid, &status, 0);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-
-    std::string root, folder, ini;
 };
 
 // A file as other programs leave it: comments, other sections, CR LF line
@@ -470,13 +453,7 @@ TEST_F(ProfileFaults, WritersAtOnceLoseNoKey) {
         }
         writers.push_back(pid);
     }
-    close(go[0]);
-    close(go[1]);
-    for (pid_t pid : writers) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    StartAndReap(go, writers);
     char buf[64];
     for (const char *key : settings)
         EXPECT_EQ(UINT(kRounds - 1), GetPrivateProfileInt("ScreenSaver.Wubrix", key, 999, "control.ini")) << key;
