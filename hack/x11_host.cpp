@@ -38,8 +38,10 @@ int LastPitch = 0;
 // connection, so a signal ends the wait at once.
 int SignalPipe[2] = {-1, -1};
 const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+volatile sig_atomic_t QuitSignal = 0;
 
-void OnQuitSignal(int) {
+void OnQuitSignal(int number) {
+    QuitSignal = number;
     char byte = 1;
     ssize_t n = write(SignalPipe[1], &byte, 1);
     (void)n;
@@ -258,6 +260,8 @@ const plat::Backend *HostBackend(const HostWindow &window) {
 }
 
 bool HostResized() { return Resized && !WindowGone; }
+
+int HostQuitSignal() { return QuitSignal; }
 
 void CloseHost() {
     if (!Dpy) return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -42,11 +43,14 @@ public:
         char name[] = "/tmp/help_test.XXXXXX";
         path_ = mkdtemp(name);
     }
-    ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
     const std::string &path() const { return path_; }
     std::string Write(const std::string &relative, const std::string &bytes) const {
         std::string full = path_ + "/" + relative;
-        std::system(("mkdir -p \"$(dirname '" + full + "')\"").c_str());
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
         Spit(full, bytes);
         return full;
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -148,7 +149,7 @@ protected:
     // control.ini, root's included; returns the path the error names.
     std::string BlockTheFolder() {
         std::string folder = ProfilePath().substr(0, ProfilePath().rfind('/'));
-        std::system(("rm -rf '" + folder + "'").c_str());
+        std::filesystem::remove_all(folder);
         std::ofstream(folder) << "not a folder";
         return ProfilePath();
     }

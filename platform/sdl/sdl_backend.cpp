@@ -42,14 +42,16 @@ bool Open(int *width, int *height, char *err, int errSize) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const char *x11 = std::getenv("DISPLAY"), *wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) {
-        std::snprintf(err, size_t(errSize), "neither DISPLAY nor WAYLAND_DISPLAY is set");
+        std::snprintf(err, size_t(errSize),
+                      "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
         return false;
     }
     // Only X11 then: probing for Wayland would print a complaint of its own.
     if ((!wayland || !*wayland) && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_Rect bounds;
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetDisplayBounds(0, &bounds) != 0) {
-        std::snprintf(err, size_t(errSize), "%s (DISPLAY=%s)", SDL_GetError(), x11 ? x11 : "");
+        std::snprintf(err, size_t(errSize), "cannot open the display: %s (DISPLAY=%s)", SDL_GetError(),
+                      x11 ? x11 : "");
         SDL_Quit();
         return false;
     }
@@ -58,8 +60,8 @@ bool Open(int *width, int *height, char *err, int errSize) {
     // nothing and could never be seen to end.
     const char *driver = SDL_GetCurrentVideoDriver();
     if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
-        std::snprintf(err, size_t(errSize), "no X11 or Wayland desktop at DISPLAY=%s",
-                      x11 ? x11 : "");
+        std::snprintf(err, size_t(errSize),
+                      "cannot open the display: no X11 or Wayland desktop at DISPLAY=%s", x11 ? x11 : "");
         SDL_Quit();
         return false;
     }

@@ -2,6 +2,7 @@
 // offset of 0; a stale or made-up one gives a null pointer.
 #include "farptr.h"
 
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,7 +28,7 @@ FarRef::FarRef(const void *p) : value_(0) {
         }
     }
     // Only runaway recursion of message sends can use up the table.
-    std::fprintf(stderr, "wubrix: out of far addresses\n");
+    std::fprintf(stderr, "%s: out of far addresses\n", program_invocation_short_name);
     std::abort();
 }
 

@@ -76,7 +76,8 @@ HINSTANCE Start(const Backend *backend, const uint8_t *resData, size_t resSize, 
     g_pointerHidden = false;
     std::string error;
     if (resData && !res::Load(resData, resSize, &error))
-        std::fprintf(stderr, "wubrix: the program's resources are damaged: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: the program's resources are damaged: %s\n",
+                     program_invocation_short_name, error.c_str());
     InitGdi();
     RegisterControlClasses();
     RegisterDialogClass();
@@ -118,7 +119,10 @@ bool DisplayReady() {
     if (!g_backend) return false;
     char err[256] = "";
     if (!g_backend->open(&g_width, &g_height, err, sizeof err)) {
-        std::fprintf(stderr, "wubrix: cannot open the display: %s\n", err[0] ? err : "unknown reason");
+        // The backend's reason is the whole message: the hack's is about
+        // its host's window, the desktop backend's about the display.
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
+                     err[0] ? err : "cannot open the display");
         return false;
     }
     g_displayOpen = InitScreen(g_width, g_height);

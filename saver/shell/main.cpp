@@ -3,6 +3,8 @@
 // hands over to SaverMain, whose result is the exit code.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform.h"
@@ -12,7 +14,36 @@
 extern const uint8_t wubrix_res[];
 extern const size_t wubrix_res_size;
 
+namespace {
+
+const char kUsage[] =
+    "usage: wubrix [/s | /c | anything else]\n"
+    "  /s, -s, s     run the saver: the screen black, the band bouncing about,\n"
+    "                until a key, a mouse button or a pointer movement\n"
+    "  /c, -c, c     the settings dialog (figures, speed, password)\n"
+    "  anything else, or nothing: the settings dialog too\n"
+    "  --help        this text\n"
+    "  --version     the version\n"
+    "The switches are compared whole and in any letter case. The settings\n"
+    "are kept in $XDG_CONFIG_HOME/wubrix/control.ini.\n";
+
+// --help and --version, as Linux programs answer them, when either is the
+// whole command line; any other command line keeps the saver's meaning.
+// True when answered, with the exit code in *code.
+bool AnswerInfoOption(int argc, char **argv, int *code) {
+    if (argc != 2) return false;
+    if (std::strcmp(argv[1], "--help") == 0) std::fputs(kUsage, stdout);
+    else if (std::strcmp(argv[1], "--version") == 0) std::puts("wubrix " WUBRIX_VERSION);
+    else return false;
+    *code = std::fflush(stdout) == 0 ? 0 : 1;
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char **argv) {
+    int code;
+    if (AnswerInfoOption(argc, argv, &code)) return code;
     std::string commandLine;
     for (int i = 1; i < argc; i++) {
         if (i > 1)
