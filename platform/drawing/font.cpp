@@ -19,6 +19,7 @@
 
 #include "cp1252.h"
 #include "font_internal.h"
+#include "testing.h"
 
 namespace plat::font {
 namespace {
@@ -338,8 +339,8 @@ int TextWidth(const Font *f, const char *ansi, int count) {
     return width;
 }
 
-void Draw(const Font *f, uint32_t *pixels, int pitch, int x, int y, const char *ansi, int count,
-          uint32_t color, const Rect *clips, int clipCount) {
+void Draw(const Font *f, uint8_t *pixels, int pitch, int x, int y, const char *ansi, int count,
+          uint8_t color, const Rect *clips, int clipCount) {
     if (count < 0) count = static_cast<int>(strlen(ansi));
     for (int i = 0; i < count; i++) {
         const Glyph &g = f->glyphs[static_cast<uint8_t>(ansi[i])];
@@ -350,7 +351,7 @@ void Draw(const Font *f, uint32_t *pixels, int pitch, int x, int y, const char *
             const int y0 = std::max(gy, clip.top), y1 = std::min(gy + g.height, clip.bottom);
             for (int row = y0; row < y1; row++) {
                 const uint8_t *mask = g.ink.data() + (row - gy) * g.width + (x0 - gx);
-                uint32_t *line = pixels + static_cast<long>(row) * pitch + x0;
+                uint8_t *line = pixels + static_cast<long>(row) * pitch + x0;
                 for (int k = 0; k < x1 - x0; k++)
                     if (mask[k]) line[k] = color;
             }
@@ -360,3 +361,7 @@ void Draw(const Font *f, uint32_t *pixels, int pitch, int x, int y, const char *
 }
 
 }  // namespace plat::font
+
+namespace plat::test {
+int FontsMade() { return static_cast<int>(font::Cache().size()); }
+}  // namespace plat::test

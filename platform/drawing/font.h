@@ -29,12 +29,12 @@ int MaxCharWidth(const Font *f);
 // distance Draw moves the pen by. '&' is an ordinary character here.
 int TextWidth(const Font *f, const char *ansi, int count);
 // Draws count ANSI characters (count < 0: up to the NUL) with the top of the
-// line at (x, y) in color (0x00RRGGBB) into a 32-bit pixel buffer of pitch
-// pixels a row, clipped to each of the clip rectangles (pixels outside all
+// line at (x, y) in color (a palette index) into a buffer of one index a
+// pixel, pitch pixels a row, clipped to each of the clip rectangles (pixels outside all
 // of them are left untouched; none: nothing is drawn). The clip rectangles
 // must lie inside the buffer. Only ink is drawn; the background is left.
-void Draw(const Font *f, uint32_t *pixels, int pitch, int x, int y, const char *ansi, int count,
-          uint32_t color, const Rect *clips, int clipCount);
+void Draw(const Font *f, uint8_t *pixels, int pitch, int x, int y, const char *ansi, int count,
+          uint8_t color, const Rect *clips, int clipCount);
 // True when f is the built-in fallback font.
 bool IsBuiltin(const Font *f);
 

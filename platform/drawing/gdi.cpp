@@ -1,11 +1,14 @@
 // GDI: the object table, device contexts of windows and of memory, and the
-// drawing of rectangles, lines, pixels and bitmaps. Device-independent
-// bitmaps are kept as palette indices and expanded on BitBlt into the
-// 32-bit screen surface.
+// drawing of rectangles, lines, pixels and bitmaps. Every target holds
+// palette indices: colours are matched to the target's palette as they are
+// drawn, and BitBlt translates between palettes (or copies, when the
+// source's palette starts the target's, as the standard colours start the
+// screen's).
 #include "gdi_objects.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "testing.h"
 
@@ -17,6 +20,11 @@ constexpr int kSlots = 1 << kSlotBits;
 Object *g_objects[kSlots];
 HGDIOBJ g_stock[SYSTEM_FONT + 1];
 HBITMAP g_defaultBitmap;  // the 1 x 1 bitmap a new memory DC holds
+// Device contexts come and go several times a frame: freed ones are kept
+// for the next objects, with the room their clipping regions had.
+std::vector<std::unique_ptr<Object>> g_spares;
+constexpr size_t kMaxSpares = 8;
+int g_firstFree = 1;  // no slot below it is free
 
 int SlotOf(HANDLE h) { return h & (kSlots - 1); }
 }  // namespace
@@ -33,11 +41,18 @@ DC *DCOf(HDC h) {
 }
 
 HANDLE New(Kind kind) {
-    for (int i = 1; i < kSlots; ++i) {
+    for (int i = g_firstFree; i < kSlots; ++i) {
         if (g_objects[i]) continue;
+        g_firstFree = i + 1;
         static uint8_t generations[kSlots];
         generations[i] = (uint8_t)(generations[i] % 15 + 1);
-        Object *o = new Object;
+        Object *o;
+        if (g_spares.empty()) {
+            o = new Object;
+        } else {
+            o = g_spares.back().release();
+            g_spares.pop_back();
+        }
         o->kind = kind;
         o->generation = generations[i];
         g_objects[i] = o;
@@ -48,85 +63,30 @@ HANDLE New(Kind kind) {
 
 void Free(HANDLE h) {
     int s = SlotOf(h);
-    delete g_objects[s];
+    Object *o = g_objects[s];
     g_objects[s] = nullptr;
-}
-
-Canvas CanvasOf(DC &dc) {
-    Canvas c;
-    if (!dc.memory) {
-        Screen &s = TheScreen();
-        c.pixels = s.pixels.data();
-        c.width = s.width;
-        c.height = s.height;
-        c.screen = true;
-        return c;
+    if (!o) return;
+    g_firstFree = std::min(g_firstFree, s);
+    // Only a device context's own part was set: that part is made new.
+    if (o->kind != Kind::DC || g_spares.size() >= kMaxSpares) {
+        delete o;
+        return;
     }
-    Object *b = Get(dc.bitmap, Kind::Bitmap);
-    if (!b) return c;
-    c.width = b->bitmap.width;
-    c.height = b->bitmap.height;
-    if (b->bitmap.indexed) c.bitmap = &b->bitmap;
-    else c.pixels = b->bitmap.pixels.data();
-    return c;
-}
-
-uint8_t NearestIndex(const Bitmap &b, uint32_t pixel) {
-    int best = 0;
-    long bestDist = -1;
-    for (int i = 0; i < b.paletteSize; ++i) {
-        long dr = (long)((b.palette[i] >> 16) & 255) - ((pixel >> 16) & 255);
-        long dg = (long)((b.palette[i] >> 8) & 255) - ((pixel >> 8) & 255);
-        long db = (long)(b.palette[i] & 255) - (pixel & 255);
-        long d = dr * dr + dg * dg + db * db;
-        if (bestDist < 0 || d < bestDist) {
-            best = i;
-            bestDist = d;
-        }
-    }
-    return (uint8_t)best;
-}
-
-void PutPixel(Canvas &c, int x, int y, uint32_t pixel) {
-    if (x < 0 || y < 0 || x >= c.width || y >= c.height) return;
-    if (c.pixels) c.pixels[(size_t)y * c.width + x] = pixel;
-    else if (c.bitmap) c.bitmap->index[(size_t)y * c.width + x] = NearestIndex(*c.bitmap, pixel);
-}
-
-uint32_t PixelAt(const Canvas &c, int x, int y) {
-    if (x < 0 || y < 0 || x >= c.width || y >= c.height) return 0;
-    if (c.pixels) return c.pixels[(size_t)y * c.width + x];
-    if (c.bitmap) return c.bitmap->palette[c.bitmap->index[(size_t)y * c.width + x]];
-    return 0;
-}
-
-void Touched(const Canvas &c, const Rect &r) {
-    if (c.screen) MarkDirty(r);
-}
-
-void FillDevice(DC &dc, const Rect &r, uint32_t pixel) {
-    Canvas c = CanvasOf(dc);
-    for (const Rect &clip : dc.clip) {
-        Rect i = Intersect(Intersect(r, clip), Rect{0, 0, c.width, c.height});
-        if (i.empty()) continue;
-        if (c.pixels) {
-            for (int y = i.top; y < i.bottom; ++y)
-                std::fill(c.pixels + (size_t)y * c.width + i.left,
-                          c.pixels + (size_t)y * c.width + i.right, pixel);
-        } else if (c.bitmap) {
-            uint8_t idx = NearestIndex(*c.bitmap, pixel);
-            for (int y = i.top; y < i.bottom; ++y)
-                std::fill(c.bitmap->index.begin() + (size_t)y * c.width + i.left,
-                          c.bitmap->index.begin() + (size_t)y * c.width + i.right, idx);
-        }
-        Touched(c, i);
-    }
+    Region clip;
+    clip.swap(o->dc.clip);
+    clip.clear();
+    o->dc = DC{};
+    o->dc.clip.swap(clip);
+    o->kind = Kind::Free;
+    g_spares.emplace_back(o);
 }
 
 font::Font *FontOf(DC &dc) {
     Object *f = Get(dc.font, Kind::Font);
     if (!f) f = Get(g_stock[SYSTEM_FONT], Kind::Font);
-    return f ? f->font : font::Open("System", 10, true);
+    if (!f) return font::Open("System", 10, true);
+    if (!f->font) f->font = font::Open(f->face.c_str(), f->points, f->bold);
+    return f->font;
 }
 
 }  // namespace plat::gdi
@@ -159,11 +119,19 @@ HGDIOBJ MakeStockPen(COLORREF c, bool null) {
     return h;
 }
 
-HGDIOBJ MakeStockFont(const char *face, int points, bool bold) {
-    HGDIOBJ h = New(Kind::Font);
+HFONT NewFont(const char *face, int points, bool bold) {
+    HFONT h = New(Kind::Font);
+    if (!h) return 0;
     Object *o = g_objects[SlotOf(h)];
-    o->stock = true;
-    o->font = font::Open(face, points, bold);
+    o->face = face;
+    o->points = points;
+    o->bold = bold;
+    return h;
+}
+
+HGDIOBJ MakeStockFont(const char *face, int points, bool bold) {
+    HGDIOBJ h = NewFont(face, points, bold);
+    g_objects[SlotOf(h)]->stock = true;
     return h;
 }
 
@@ -182,8 +150,8 @@ HDC NewDC(bool memory) {
 void PenLine(DC &dc, int x0, int y0, int x1, int y1, bool lastPoint) {
     Object *pen = Get(dc.pen, Kind::Pen);
     if (!pen || pen->nullStyle) return;
-    uint32_t px = ToPixel(pen->color);
     Canvas c = CanvasOf(dc);
+    uint8_t index = IndexFor(c, ToPixel(pen->color));
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, err = dx + dy;
     int n = 0;
@@ -195,7 +163,7 @@ void PenLine(DC &dc, int x0, int y0, int x1, int y1, bool lastPoint) {
         if (on)
             for (const Rect &clip : dc.clip)
                 if (Contains(clip, x0, y0)) {
-                    PutPixel(c, x0, y0, px);
+                    if (x0 >= 0 && y0 >= 0 && x0 < c.width && y0 < c.height) IndexAt(c, x0, y0) = index;
                     break;
                 }
         if (x0 == x1 && y0 == y1) break;
@@ -224,7 +192,7 @@ void InitGdi() {
     Object *b = g_objects[SlotOf(g_defaultBitmap)];
     b->stock = true;
     b->bitmap.width = b->bitmap.height = 1;
-    b->bitmap.pixels.assign(1, 0);
+    b->bitmap.index.assign(1, 0);
 }
 
 void ResetGdi() {
@@ -234,6 +202,8 @@ void ResetGdi() {
     }
     std::fill(std::begin(g_stock), std::end(g_stock), 0);
     g_defaultBitmap = 0;
+    g_spares.clear();
+    g_firstFree = 1;
 }
 
 int GdiObjectCount() {
@@ -269,7 +239,7 @@ HDC GetWindowDCInternal(HWND hwnd, bool wholeWindow, const Rect *clipClient) {
     DC &dc = *DCOf(h);
     dc.hwnd = hwnd;
     if (!hwnd) {
-        dc.clip = Region{Rect{0, 0, ScreenWidth(), ScreenHeight()}};
+        SetRegion(dc.clip, Rect{0, 0, ScreenWidth(), ScreenHeight()});
         return h;
     }
     Window *w = GetWin(hwnd);
@@ -280,7 +250,8 @@ HDC GetWindowDCInternal(HWND hwnd, bool wholeWindow, const Rect *clipClient) {
     const Rect &base = wholeWindow ? w->window : w->client;
     dc.originX = base.left;
     dc.originY = base.top;
-    dc.clip = IsReallyVisible(w) ? VisibleRegion(w, wholeWindow) : Region{};
+    if (IsReallyVisible(w)) VisibleRegion(w, wholeWindow, &dc.clip);
+    else dc.clip.clear();
     if (clipClient)
         ClipRegion(dc.clip, Rect{w->client.left + clipClient->left, w->client.top + clipClient->top,
                                  w->client.left + clipClient->right,
@@ -310,7 +281,7 @@ HDC CreateCompatibleDC(HDC) {
     if (!h) return 0;
     DC &dc = *DCOf(h);
     dc.bitmap = g_defaultBitmap;
-    dc.clip = Region{Rect{0, 0, 1, 1}};
+    SetRegion(dc.clip, Rect{0, 0, 1, 1});
     return h;
 }
 
@@ -332,7 +303,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
         if (!dc->memory) return 0;
         old = dc->bitmap;
         dc->bitmap = obj;
-        dc->clip = Region{Rect{0, 0, o->bitmap.width, o->bitmap.height}};
+        SetRegion(dc->clip, Rect{0, 0, o->bitmap.width, o->bitmap.height});
         return old;
     case Kind::Brush: old = dc->brush; dc->brush = obj; return old;
     case Kind::Pen: old = dc->pen; dc->pen = obj; return old;
@@ -372,12 +343,9 @@ HPEN CreatePen(int style, int, COLORREF color) {
 
 HFONT CreateFont(int height, int, int, int, int weight, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE,
                  BYTE, LPCSTR face) {
-    HFONT h = New(Kind::Font);
-    if (!h) return 0;
     int pixels = height < 0 ? -height : height;
     int points = std::max(1, (pixels * 72 + 48) / 96);
-    g_objects[SlotOf(h)]->font = font::Open(face ? face : "System", points, weight >= FW_BOLD);
-    return h;
+    return NewFont(face ? face : "System", points, weight >= FW_BOLD);
 }
 
 HBITMAP CreateCompatibleBitmap(HDC, int cx, int cy) {
@@ -387,7 +355,7 @@ HBITMAP CreateCompatibleBitmap(HDC, int cx, int cy) {
     Bitmap &b = g_objects[SlotOf(h)]->bitmap;
     b.width = cx;
     b.height = cy;
-    b.pixels.assign((size_t)cx * cy, 0);
+    b.index.assign((size_t)cx * cy, 0);
     return h;
 }
 
@@ -409,8 +377,7 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWOR
         for (const Rect &clip : d->clip) {
             Rect i = Intersect(Intersect(target, clip), Rect{0, 0, dc.width, dc.height});
             for (int py = i.top; py < i.bottom; ++py)
-                for (int px = i.left; px < i.right; ++px)
-                    PutPixel(dc, px, py, PixelAt(dc, px, py) ^ 0xFFFFFF);
+                for (int px = i.left; px < i.right; ++px) IndexAt(dc, px, py) = Inverse(dc, IndexAt(dc, px, py));
             Touched(dc, i);
         }
         return TRUE;
@@ -425,24 +392,22 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWOR
     Rect fromSource{target.left + (srcBounds.left - srcX), target.top + (srcBounds.top - srcY),
                     target.left + (srcBounds.right - srcX), target.top + (srcBounds.bottom - srcY)};
     Rect area = Intersect(Intersect(target, fromSource), Rect{0, 0, dc.width, dc.height});
+    // The indices copy as they are when the source's colours start the
+    // target's palette; otherwise each is matched once.
+    bool same = sc.palette == dc.palette || (sc.paletteSize <= dc.paletteSize &&
+                std::equal(sc.palette, sc.palette + sc.paletteSize, dc.palette));
+    uint8_t translate[256];
+    if (!same)
+        for (int k = 0; k < sc.paletteSize; ++k) translate[k] = IndexFor(dc, sc.palette[k]);
     for (const Rect &clip : d->clip) {
         Rect i = Intersect(area, clip);
         if (i.empty()) continue;
-        for (int py = i.top; py < i.bottom; ++py) {
-            int syy = srcY + (py - target.top);
-            int sxx = srcX + (i.left - target.left);
-            if (dc.pixels && sc.bitmap) {
-                const uint8_t *from = &sc.bitmap->index[(size_t)syy * sc.width + sxx];
-                uint32_t *to = dc.pixels + (size_t)py * dc.width + i.left;
-                for (int n = i.width(); n > 0; --n) *to++ = sc.bitmap->palette[*from++];
-            } else if (dc.pixels && sc.pixels) {
-                std::copy_n(sc.pixels + (size_t)syy * sc.width + sxx, i.width(),
-                            dc.pixels + (size_t)py * dc.width + i.left);
-            } else {
-                for (int px = i.left; px < i.right; ++px)
-                    PutPixel(dc, px, py, PixelAt(sc, sxx + (px - i.left), syy));
-            }
-        }
+        const uint8_t *from = &IndexAt(sc, srcX + (i.left - target.left), srcY + (i.top - target.top));
+        uint8_t *to = &IndexAt(dc, i.left, i.top);
+        if (same) CopyIndices(from, sc.width, to, dc.width, i.width(), i.height());
+        else
+            for (int n = i.height(); n > 0; --n, from += sc.width, to += dc.width)
+                for (int k = 0; k < i.width(); ++k) to[k] = translate[from[k]];
         Touched(dc, i);
     }
     return TRUE;
@@ -487,9 +452,10 @@ void DrawFocusRect(HDC h, LPCRECT rect) {
     if (r.empty()) return;
     Canvas c = CanvasOf(*dc);
     auto flip = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= c.width || y >= c.height) return;
         for (const Rect &clip : dc->clip)
             if (Contains(clip, x, y)) {
-                PutPixel(c, x, y, PixelAt(c, x, y) ^ 0xFFFFFF);
+                IndexAt(c, x, y) = Inverse(c, IndexAt(c, x, y));
                 return;
             }
     };
@@ -547,7 +513,11 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
 COLORREF GetPixel(HDC h, int x, int y) {
     DC *dc = DCOf(h);
     if (!dc) return (COLORREF)-1;
-    uint32_t p = PixelAt(CanvasOf(*dc), x + dc->originX, y + dc->originY);
+    Canvas c = CanvasOf(*dc);
+    x += dc->originX;
+    y += dc->originY;
+    if (!c.pixels || x < 0 || y < 0 || x >= c.width || y >= c.height) return 0;
+    uint32_t p = c.palette[IndexAt(c, x, y)];
     return RGB((p >> 16) & 255, (p >> 8) & 255, p & 255);
 }
 

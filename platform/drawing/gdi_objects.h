@@ -13,20 +13,19 @@ namespace plat::gdi {
 
 enum class Kind : uint8_t { Free, DC, Bitmap, Brush, Pen, Font, Icon };
 
-// A bitmap: either 4-bit-style palette indices (one byte a pixel) with
-// their palette, as device-independent bitmaps are kept, or 32-bit pixels.
+// A bitmap: one palette index a pixel. A device-independent bitmap keeps
+// the palette it was stored with; the others (compatible bitmaps) use the
+// screen's.
 struct Bitmap {
     int width = 0, height = 0;
-    bool indexed = false;
     std::vector<uint8_t> index;
-    uint32_t palette[256] = {};
-    int paletteSize = 0;
-    std::vector<uint32_t> pixels;
+    std::vector<uint32_t> ownPalette;  // 0x00RRGGBB; empty: the screen's palette
 };
 
+// An icon: screen palette indices, and where the background shows.
 struct Icon {
     int width = 0, height = 0;
-    std::vector<uint32_t> color;
+    std::vector<uint8_t> color;
     std::vector<uint8_t> transparent;  // 1 where the mask lets the background show
 };
 
@@ -54,7 +53,12 @@ struct Object {
     COLORREF color = 0;      // brush and pen
     bool nullStyle = false;  // NULL_BRUSH, NULL_PEN
     int penStyle = PS_SOLID;
+    // A font is made when it is first needed (fitting a face takes time):
+    // until then it is the request.
     font::Font *font = nullptr;
+    std::string face;
+    int points = 0;
+    bool bold = false;
 };
 
 Object *Get(HANDLE h, Kind kind);
@@ -63,19 +67,24 @@ DC *DCOf(HDC h);
 HANDLE New(Kind kind);
 void Free(HANDLE h);
 
-// A drawing target: the screen surface or a bitmap.
+// A drawing target, the screen surface or a bitmap: palette indices.
 struct Canvas {
-    uint32_t *pixels = nullptr;  // 32-bit targets
-    Bitmap *bitmap = nullptr;    // indexed targets
+    uint8_t *pixels = nullptr;  // width a row
+    const uint32_t *palette = nullptr;
+    int paletteSize = 0;
     int width = 0, height = 0;
-    bool screen = false;
+    bool screen = false;         // changes are marked dirty
+    bool screenPalette = false;  // the screen's palette: colours invert by index
 };
 Canvas CanvasOf(DC &dc);
-uint8_t NearestIndex(const Bitmap &b, uint32_t pixel);
-void PutPixel(Canvas &c, int x, int y, uint32_t pixel);
-uint32_t PixelAt(const Canvas &c, int x, int y);
+// The index that shows the colour (0x00RRGGBB) best on the canvas.
+uint8_t IndexFor(const Canvas &c, uint32_t rgb);
+// The index of the inverted colour of an index.
+uint8_t Inverse(const Canvas &c, uint8_t index);
+// The index at a pixel inside the canvas.
+inline uint8_t &IndexAt(const Canvas &c, int x, int y) { return c.pixels[(size_t)y * c.width + x]; }
 // Fills a device rectangle, clipped to the DC's region; marks it dirty.
-void FillDevice(DC &dc, const Rect &r, uint32_t pixel);
+void FillDevice(DC &dc, const Rect &r, uint32_t rgb);
 void Touched(const Canvas &c, const Rect &r);
 font::Font *FontOf(DC &dc);
 

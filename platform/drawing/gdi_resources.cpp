@@ -55,11 +55,10 @@ uint8_t IndexAt(const uint8_t *row, int x, int bits) {
 void DecodeDib(const uint8_t *p, const DibInfo &info, Bitmap *b) {
     b->width = info.width;
     b->height = info.height;
-    b->indexed = true;
-    b->paletteSize = info.colours;
+    b->ownPalette.resize(info.colours);
     for (int i = 0; i < info.colours; ++i) {
         const uint8_t *q = p + 40 + i * 4;  // blue, green, red, reserved
-        b->palette[i] = (uint32_t)q[2] << 16 | q[1] << 8 | q[0];
+        b->ownPalette[i] = (uint32_t)q[2] << 16 | q[1] << 8 | q[0];
     }
     b->index.assign((size_t)info.width * info.height, 0);
     for (int y = 0; y < info.height; ++y) {
@@ -93,6 +92,8 @@ HICON IconFromResource(const uint8_t *p, size_t size) {
     if (h <= 0 || maskOffset + maskStride * h > size) return 0;
     Bitmap colour;
     DecodeDib(p, info, &colour);
+    uint8_t toScreen[256];
+    for (int i = 0; i < info.colours; ++i) toScreen[i] = ScreenIndex(colour.ownPalette[i]);
     Icon icon;
     icon.width = info.width;
     icon.height = h;
@@ -102,16 +103,12 @@ HICON IconFromResource(const uint8_t *p, size_t size) {
         const uint8_t *mask = p + maskOffset + maskStride * (h - 1 - y);
         for (int x = 0; x < info.width; ++x) {
             size_t i = (size_t)y * info.width + x;
-            icon.color[i] = colour.palette[colour.index[i]];
+            icon.color[i] = toScreen[colour.index[i]];
             icon.transparent[i] = (mask[x / 8] >> (7 - x % 8)) & 1;
         }
     }
     return MakeIcon(icon);
 }
-
-const uint32_t kStandardPalette[16] = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 HICON SystemIcon(uint16_t id) {
     const SystemIconArt *art = FindSystemIconArt(id);
@@ -126,7 +123,7 @@ HICON SystemIcon(uint16_t id) {
             char c = row[x];
             int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
             if (v < 0) continue;
-            icon.color[y * 32 + x] = kStandardPalette[v];
+            icon.color[y * 32 + x] = (uint8_t)v;  // the standard colours start the screen's palette
             icon.transparent[y * 32 + x] = 0;
         }
     }
@@ -187,11 +184,12 @@ BOOL DrawIcon(HDC h, int x, int y, HICON icon) {
     const Icon &ic = i->icon;
     Rect area{x + dc.originX, y + dc.originY, x + dc.originX + ic.width, y + dc.originY + ic.height};
     for (const Rect &clip : dc.clip) {
-        Rect r = Intersect(area, clip);
+        Rect r = Intersect(Intersect(area, clip), Rect{0, 0, c.width, c.height});
         for (int py = r.top; py < r.bottom; ++py)
             for (int px = r.left; px < r.right; ++px) {
                 size_t k = (size_t)(py - area.top) * ic.width + (px - area.left);
-                if (!ic.transparent[k]) PutPixel(c, px, py, ic.color[k]);
+                if (!ic.transparent[k])
+                    IndexAt(c, px, py) = c.screenPalette ? ic.color[k] : IndexFor(c, kScreenPalette[ic.color[k]]);
             }
         Touched(c, r);
     }

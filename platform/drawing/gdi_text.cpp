@@ -25,9 +25,11 @@ void DrawRun(DC &dc, int x, int y, const char *text, int count, const Region &cl
         dc.clip = saved;
     }
     Canvas c = CanvasOf(dc);
-    if (!c.pixels) return;
-    font::Draw(f, c.pixels, c.width, r.left, r.top, text, count, ToPixel(dc.textColor), clip.data(),
-               (int)clip.size());
+    // The clip rectangles must lie inside the canvas.
+    Region inside = clip;
+    ClipRegion(inside, Rect{0, 0, c.width, c.height});
+    font::Draw(f, c.pixels, c.width, r.left, r.top, text, count, IndexFor(c, ToPixel(dc.textColor)),
+               inside.data(), (int)inside.size());
     Touched(c, r);
 }
 

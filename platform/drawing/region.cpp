@@ -6,13 +6,6 @@
 
 namespace plat {
 
-Rect Intersect(const Rect &a, const Rect &b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.empty()) return Rect{0, 0, 0, 0};
-    return r;
-}
-
 Rect Union(const Rect &a, const Rect &b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
@@ -31,7 +24,9 @@ RECT ToRECT(const Rect &r) {
 }
 
 void Subtract(Region &region, const Rect &cut) {
-    if (cut.empty()) return;
+    if (cut.empty() || std::none_of(region.begin(), region.end(),
+                                    [&](const Rect &r) { return !Intersect(r, cut).empty(); }))
+        return;
     Region out;
     out.reserve(region.size() + 4);
     for (const Rect &r : region) {
@@ -49,12 +44,12 @@ void Subtract(Region &region, const Rect &cut) {
 }
 
 void ClipRegion(Region &region, const Rect &to) {
-    Region out;
+    size_t kept = 0;
     for (const Rect &r : region) {
         Rect i = Intersect(r, to);
-        if (!i.empty()) out.push_back(i);
+        if (!i.empty()) region[kept++] = i;
     }
-    region.swap(out);
+    region.resize(kept);
 }
 
 }  // namespace plat

@@ -25,7 +25,10 @@ struct State {
     uint64_t order = 0;
     std::vector<Action> actions;
     std::deque<InputEvent> input;
-    std::vector<uint32_t> frame;
+    // What was presented: the surface's indices and the palette they index.
+    std::vector<uint8_t> frame;
+    uint32_t palette[256] = {};
+    const uint32_t *lastPalette = nullptr;  // the platform's palette is fixed: copied once
     std::vector<Rect> presented;
     std::map<uint16_t, TopLevel> shown;
     std::map<uint16_t, std::string> titles;
@@ -78,12 +81,14 @@ void HideWindow(uint16_t hwnd) {
     g_state.titles.erase(hwnd);
 }
 
-void Present(const uint32_t *pixels, int pitch, const Rect *rects, int count) {
+void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count) {
+    if (palette != g_state.lastPalette) std::memcpy(g_state.palette, palette, sizeof g_state.palette);
+    g_state.lastPalette = palette;
     for (int i = 0; i < count; ++i) {
         const Rect &r = rects[i];
-        for (int y = r.top; y < r.bottom; ++y)
-            std::memcpy(&g_state.frame[(size_t)y * g_state.config.width + r.left], pixels + (size_t)y * pitch + r.left,
-                        sizeof(uint32_t) * r.width());
+        size_t width = g_state.config.width;
+        CopyIndices(pixels + (size_t)r.top * pitch + r.left, pitch, &g_state.frame[r.top * width + r.left], width,
+                    r.width(), r.height());
         g_state.presented.push_back(r);
     }
 }
@@ -272,10 +277,9 @@ void FocusIn(uint16_t hwnd) { PushKind(InputEvent::FocusIn, 0, 0, 0, hwnd); }
 
 void CloseWindow(uint16_t hwnd) { PushKind(InputEvent::Close, 0, 0, 0, hwnd); }
 
-
 uint32_t Pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= g_state.config.width || y >= g_state.config.height || g_state.frame.empty()) return 0;
-    return g_state.frame[(size_t)y * g_state.config.width + x];
+    return g_state.palette[g_state.frame[(size_t)y * g_state.config.width + x]];
 }
 
 int Width() { return g_state.config.width; }

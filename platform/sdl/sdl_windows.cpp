@@ -26,8 +26,10 @@ struct Shown {
 };
 std::vector<Shown> Tops;
 
-const uint32_t *LastPixels = nullptr;
+const uint8_t *LastPixels = nullptr;
 int LastPitch = 0;
+const uint32_t *LastPalette = nullptr;
+std::vector<uint32_t> Converted;  // a rectangle's pixels, for a window surface of another format
 std::vector<SDL_Rect> Updates;
 
 SDL_Window *Create(const Shown &top) {
@@ -112,29 +114,35 @@ void Reconcile() {
     }
 }
 
-// Copies the part of r (screen coordinates) that d shows from the surface
+// Converts the part of r (screen coordinates) that d shows from the surface
 // into d's window surface and notes it for the update.
-void CopyRect(const DesktopWindow &d, SDL_Surface *s, const uint32_t *pixels, int pitch, Rect r) {
+void CopyRect(const DesktopWindow &d, SDL_Surface *s, const uint8_t *pixels, int pitch,
+              const uint32_t *palette, Rect r) {
     int left = std::max({r.left, d.rect.left, 0});
     int top = std::max({r.top, d.rect.top, 0});
     int right = std::min({r.right, d.rect.right, d.rect.left + s->w, ScreenWidth});
     int bottom = std::min({r.bottom, d.rect.bottom, d.rect.top + s->h, ScreenHeight});
     if (right <= left || bottom <= top) return;
     int dx = left - d.rect.left, dy = top - d.rect.top;
-    SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_RGB888,
-                      pixels + long(top) * pitch + left, pitch * 4, s->format->format,
-                      static_cast<uint8_t *>(s->pixels) + long(dy) * s->pitch +
-                          dx * s->format->BytesPerPixel,
-                      s->pitch);
+    Rect part{left, top, right, bottom};
+    uint8_t *to = static_cast<uint8_t *>(s->pixels) + long(dy) * s->pitch + dx * s->format->BytesPerPixel;
+    if (s->format->format == SDL_PIXELFORMAT_RGB888) {
+        ConvertIndices(pixels, pitch, palette, part, 1, reinterpret_cast<uint32_t *>(to), s->pitch / 4);
+    } else {
+        Converted.resize(size_t(part.width()) * part.height());
+        ConvertIndices(pixels, pitch, palette, part, 1, Converted.data(), part.width());
+        SDL_ConvertPixels(part.width(), part.height(), SDL_PIXELFORMAT_RGB888, Converted.data(),
+                          part.width() * 4, s->format->format, to, s->pitch);
+    }
     Updates.push_back({dx, dy, right - left, bottom - top});
 }
 
-void PresentTo(const DesktopWindow &d, const uint32_t *pixels, int pitch, const Rect *rects,
-               int count) {
+void PresentTo(const DesktopWindow &d, const uint8_t *pixels, int pitch, const uint32_t *palette,
+               const Rect *rects, int count) {
     SDL_Surface *s = SDL_GetWindowSurface(d.window);
     if (!s) return;
     Updates.clear();
-    for (int i = 0; i < count; ++i) CopyRect(d, s, pixels, pitch, rects[i]);
+    for (int i = 0; i < count; ++i) CopyRect(d, s, pixels, pitch, palette, rects[i]);
     if (!Updates.empty()) SDL_UpdateWindowSurfaceRects(d.window, Updates.data(), int(Updates.size()));
 }
 
@@ -174,15 +182,16 @@ void DestroyAllWindows() {
     LastPixels = nullptr;
 }
 
-void Present(const uint32_t *pixels, int pitch, const Rect *rects, int count) {
+void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count) {
     if (X11DisplayLost()) return;
     LastPixels = pixels;
     LastPitch = pitch;
-    for (const DesktopWindow &d : Windows) PresentTo(d, pixels, pitch, rects, count);
+    LastPalette = palette;
+    for (const DesktopWindow &d : Windows) PresentTo(d, pixels, pitch, palette, rects, count);
 }
 
 void RepresentWindow(const DesktopWindow &d) {
-    if (LastPixels) PresentTo(d, LastPixels, LastPitch, &d.rect, 1);
+    if (LastPixels) PresentTo(d, LastPixels, LastPitch, LastPalette, &d.rect, 1);
 }
 
 }  // namespace plat::sdl

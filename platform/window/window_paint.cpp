@@ -34,8 +34,9 @@ void InvalidateTree(Window *w, const Rect &screenRect, bool erase) {
         if (Window *cw = GetWin(ch)) InvalidateTree(cw, screenRect, erase);
 }
 
-Region VisibleRegion(const Window *w, bool wholeWindow) {
-    Region region{wholeWindow ? w->window : w->client};
+void VisibleRegion(const Window *w, bool wholeWindow, Region *visible) {
+    Region &region = *visible;
+    SetRegion(region, wholeWindow ? w->window : w->client);
     ClipRegion(region, Rect{0, 0, ScreenWidth(), ScreenHeight()});
     const Window *top = w;
     for (const Window *p = w; p && (p->style & WS_CHILD); p = GetWin(p->parent)) {
@@ -49,7 +50,6 @@ Region VisibleRegion(const Window *w, bool wholeWindow) {
         Window *above = GetWin(t);
         if (above && (above->style & WS_VISIBLE)) Subtract(region, above->window);
     }
-    return region;
 }
 
 void ExposeScreenRect(const Rect &r, HWND except) {
