@@ -157,5 +157,11 @@ void ForgetIcons();  // the icons loaded from the module
 HINSTANCE ModuleInstance();
 int ScreenWidth();
 int ScreenHeight();
+// The folder of the program's files: $XDG_CONFIG_HOME/wubrix, or
+// ~/.config/wubrix of $HOME or of the user's entry in the password file.
+std::string ProfileFolder();
+// Creates a folder and its missing parents, each mode 0700; false with errno
+// set when it cannot be made or is not a folder.
+bool MakeFolders(const std::string &folder);
 
 }  // namespace plat

@@ -32,6 +32,10 @@ bool Open(int *width, int *height, char *err, int errSize) {
     SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
     // The full-screen window stays when another window takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A click that activates a window reaches it, as on Windows. SDL would
+    // drop every click it handles within 10 ms of a focus change, which is
+    // any click that arrives with the focus while the program is busy.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Closing a window is the platform's business, not the end of the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The window surface stays X11's own (shared-memory images), which puts

@@ -85,6 +85,45 @@ void AttachText(InputEvent *ev) {
     if (!PendingText.empty()) TakePendingChar(ev);
 }
 
+// The buttons reported down and the window of the last press. SDL now and
+// then never reports the release of a click that comes right after another
+// of the program's desktop windows went away; while a button is down, its
+// state is read from the X server too, so that such a release is not lost
+// (a lost one would leave a push button pressed and the click undone).
+Uint32 HeldButtons = 0;
+uint16_t PressWindow = 0;
+constexpr uint32_t kReleaseCheck = 50;  // ms
+
+void NoteButton(Uint8 button, bool down, uint16_t window) {
+    if (down) {
+        HeldButtons |= SDL_BUTTON(button);
+        PressWindow = window;
+    } else {
+        HeldButtons &= ~SDL_BUTTON(button);
+    }
+}
+
+// A release that the X server has seen and SDL did not report; false when
+// there is none.
+bool MissedRelease(InputEvent *ev) {
+    if (!HeldButtons) return false;
+    int x, y;
+    Uint32 released = HeldButtons & ~SDL_GetGlobalMouseState(&x, &y);
+    for (Uint8 button = SDL_BUTTON_LEFT; button <= SDL_BUTTON_RIGHT; ++button) {
+        if (!(released & SDL_BUTTON(button))) continue;
+        *ev = InputEvent{};
+        ev->kind = InputEvent::ButtonUp;
+        ev->time = SDL_GetTicks();
+        ev->button = button;
+        ev->window = PressWindow;
+        ev->x = x - OriginX;
+        ev->y = y - OriginY;
+        NoteButton(button, false, 0);
+        return true;
+    }
+    return false;
+}
+
 // The window's place on the screen surface, for event coordinates.
 void ScreenPoint(const DesktopWindow *d, int x, int y, InputEvent *ev) {
     int wx = OriginX, wy = OriginY;
@@ -134,6 +173,9 @@ bool Translate(const SDL_Event &in, InputEvent *ev) {
     case SDL_MOUSEBUTTONUP: {
         if (e.button.button > SDL_BUTTON_RIGHT) return false;  // 1 left, 2 middle, 3 right
         const DesktopWindow *d = WindowOf(e.button.windowID);
+        // A release already taken from the X server's state is not reported twice.
+        if (e.type == SDL_MOUSEBUTTONUP && !(HeldButtons & SDL_BUTTON(e.button.button))) return false;
+        NoteButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN, d ? d->hwnd : 0);
         ev->kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::ButtonDown : InputEvent::ButtonUp;
         ev->button = e.button.button;
         ev->window = d ? d->hwnd : 0;
@@ -256,14 +298,17 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             if (!X11DisplayLost() && Translate(e, ev)) return true;
             continue;
         }
+        if (MissedRelease(ev)) return true;
         int left = -1;
         if (deadline != UINT32_MAX) {
             int32_t l = int32_t(deadline - SDL_GetTicks());  // the clock may wrap
             if (l <= 0) return false;
             left = int(l);
         }
-        // While another client holds the input, the next try comes soon.
+        // While another client holds the input, the next try comes soon;
+        // while a button is down, the next look at its state.
         if (!HoldInputIfAsked() && (left < 0 || left > int(kHoldRenewal))) left = int(kHoldRenewal);
+        if (HeldButtons && (left < 0 || left > int(kReleaseCheck))) left = int(kReleaseCheck);
         // Sleep on the X connection itself: SDL's own wait goes through its
         // event pump on entry and again on waking, a dozen reads of the
         // connection each, and wakes in slices; a tick of the saver then
@@ -294,6 +339,7 @@ void RemoveQuitSignals() {
         fd = -1;
     }
     PendingText.clear();
+    HeldButtons = 0;
 }
 
 }  // namespace plat::sdl

@@ -50,8 +50,7 @@ static BOOL CheckTypedPassword(HWND dialog) {
 
     // The stored value is read anew at every OK.
     GetDlgItemText(dialog, IDC_PASSWORDEDIT, typed, sizeof typed);
-    GetPrivateProfileString(SaverTexts.PasswordSection, SaverTexts.PasswordKey, "", stored,
-                            sizeof stored, SaverTexts.IniFile);
+    ReadStoredPassword(stored);
 
     // Encoded forms are compared without regard to letter case.
     EncodePassword(typed);
