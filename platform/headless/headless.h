@@ -47,7 +47,6 @@ void Click(int x, int y, int button = 1);
 void FocusOut();
 void FocusIn(uint16_t hwnd);
 void CloseWindow(uint16_t hwnd);  // the desktop's close button
-void Quit();                      // the display went away / a signal
 void InputRefused();              // another program held the input asked for
 
 // The presented screen, 0x00RRGGBB.

@@ -147,24 +147,26 @@ void ActivateWindow(uint16_t hwnd) {
         }
 }
 
-const Backend kBackend = {
-    "sdl",
-    Open,
-    Close,
-    ShowWindow,
-    HideWindow,
-    Present,
-    WaitEvent,
-    Now,
-    WallSeconds,
-    GetPointer,
-    SetPointer,
-    SetPointerVisible,
-    GrabInput,
-    Beep,
-    ActivateWindow,
-    true,  // a window manager frames the desktop windows
-};
+const Backend kBackend = [] {
+    Backend b{};
+    b.name = "sdl";
+    b.open = Open;
+    b.close = Close;
+    b.showWindow = ShowWindow;
+    b.hideWindow = HideWindow;
+    b.present = Present;
+    b.waitEvent = WaitEvent;
+    b.now = Now;
+    b.wallSeconds = WallSeconds;
+    b.getPointer = GetPointer;
+    b.setPointer = SetPointer;
+    b.setPointerVisible = SetPointerVisible;
+    b.grabInput = GrabInput;
+    b.beep = Beep;
+    b.activateWindow = ActivateWindow;
+    b.desktopFrames = true;  // a window manager frames the desktop windows
+    return b;
+}();
 
 }  // namespace
 

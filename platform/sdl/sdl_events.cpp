@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "cp1252.h"
 #include "sdl_monitors.h"
 
 namespace plat::sdl {
@@ -65,8 +66,7 @@ unsigned ModsOf(Uint16 mod) {
 // Moves the first UTF-8 character of PendingText into ev->text.
 void TakePendingChar(InputEvent *ev) {
     unsigned char lead = PendingText[0];
-    size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    n = std::min(n, PendingText.size());
+    size_t n = std::min((size_t)Utf8SequenceLength(lead), PendingText.size());
     std::memcpy(ev->text, PendingText.data(), n);
     ev->text[n] = 0;
     PendingText.erase(0, n);

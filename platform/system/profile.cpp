@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "buffer.h"
 #include "cp1252.h"
 #include "internal.h"
 #include "windows.h"
@@ -72,8 +73,8 @@ namespace {
 
 using plat::MakeFolders;
 
-std::string LastError;
-UINT LastRead = PROFILE_READ_FOUND;
+std::string g_lastError;
+UINT g_lastRead = PROFILE_READ_FOUND;
 
 // Windows' own limit was 64 KB; a profile is never near this size.
 constexpr size_t kMaxProfileSize = 1 << 20;
@@ -239,28 +240,28 @@ Place Locate(const std::string &t, const std::vector<Line> &lines, const std::st
 }
 
 BOOL Fail(const std::string &path, int error) {
-    LastError = path + ": " + Reason(error);
+    g_lastError = path + ": " + Reason(error);
     return FALSE;
 }
 
 // The value of a key as a C text (a NUL byte in the file ends it); false
 // when the file, the section or the key is missing or the file cannot be
-// read. LastRead tells which.
+// read. g_lastRead tells which.
 bool LookUp(LPCSTR section, LPCSTR key, LPCSTR file, std::string *value) {
-    LastRead = PROFILE_READ_NOKEY;
+    g_lastRead = PROFILE_READ_NOKEY;
     if (!section || !key || !file) return false;
     std::string path = ProfilePath(file), t;
     struct stat st;
     bool whole;
     if (int error = ReadFile(path, &t, &st, &whole)) {
-        LastRead = error == ENOENT ? PROFILE_READ_NOFILE : PROFILE_READ_FAILED;
-        if (LastRead == PROFILE_READ_FAILED) Fail(path, error);
+        g_lastRead = error == ENOENT ? PROFILE_READ_NOFILE : PROFILE_READ_FAILED;
+        if (g_lastRead == PROFILE_READ_FAILED) Fail(path, error);
         return false;
     }
     std::vector<Line> lines = SplitLines(t);
     Place p = Locate(t, lines, Trimmed(section), Trimmed(key));
     if (p.key < 0) return false;
-    LastRead = PROFILE_READ_FOUND;
+    g_lastRead = PROFILE_READ_FOUND;
     const Line &l = lines[p.key];
     *value = t.substr(l.valueBegin, FindIn(t, '\0', l.valueBegin, l.valueEnd) - l.valueBegin);
     return true;
@@ -388,10 +389,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, i
     if (!buf || size <= 0) return 0;
     std::string value;
     if (!LookUp(section, key, file, &value)) value = def ? def : "";
-    int n = int(value.size()) < size - 1 ? int(value.size()) : size - 1;
-    memcpy(buf, value.data(), size_t(n));
-    buf[n] = 0;
-    return n;
+    return plat::CopyToBuffer(value, buf, size);
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
@@ -433,12 +431,6 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     return error ? Fail(path, error) : TRUE;
 }
 
-UINT GetLastProfileRead(void) { return LastRead; }
+UINT GetLastProfileRead(void) { return g_lastRead; }
 
-int GetLastProfileError(LPSTR buf, int size) {
-    if (!buf || size <= 0) return 0;
-    int n = int(LastError.size()) < size - 1 ? int(LastError.size()) : size - 1;
-    memcpy(buf, LastError.data(), size_t(n));
-    buf[n] = 0;
-    return n;
-}
+int GetLastProfileError(LPSTR buf, int size) { return plat::CopyToBuffer(g_lastError, buf, size); }

@@ -20,9 +20,6 @@
 
 namespace plat {
 
-void ResetWindows();
-void ForgetIcons();
-
 namespace {
 const Backend *g_backend;
 bool g_displayTried, g_displayOpen;
@@ -135,7 +132,6 @@ void End() {
 }
 
 const Backend *CurrentBackend() { return g_backend; }
-const Backend *Be() { return g_backend; }
 HINSTANCE ModuleInstance() { return kInstance; }
 
 bool DisplayReady() {

@@ -3,7 +3,7 @@
 # configuration): the configuration dialog, the change-password dialog,
 # the password prompt and its notice all still come up, and the program
 # says nothing on stderr. (That their texts are drawn, with the built-in
-# font, reliability_font_fallback_test checks on the headless screen.)
+# font, font_fallback_test checks on the headless screen.)
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
 printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$WORK/empty-fonts.conf"
