@@ -7,7 +7,6 @@
 
 #include "headless/headless.h"
 #include "platform.h"
-#include "support/plain_window.h"
 #include "windows.h"
 
 namespace hl = plat::headless;
@@ -35,7 +34,12 @@ TEST(LockRefusal, OnlyALockEndsWithOneAndSaysTheScreenIsNotLocked) {
         HINSTANCE previous;
         HINSTANCE inst = plat::Start(hl::Get(), nullptr, 0, &previous);
         plat::SetLockQuery(c.isLock);
-        ASSERT_TRUE(ShowPlainWindow(inst, 640, 480));
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.hInstance = inst;
+        wc.lpszClassName = "Cover";
+        ASSERT_TRUE(RegisterClass(&wc));
+        ASSERT_TRUE(CreateWindowEx(0, "Cover", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, inst, nullptr));
         hl::After(100, [] { hl::InputRefused(); });
         hl::After(500, [] { PostQuitMessage(7); });
         testing::internal::CaptureStderr();
