@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "headless/headless.h"
@@ -153,6 +154,37 @@ TEST_F(MessageTest, DisabledWindowGetsSetCursorWithHtErrorAndNoPointerMessages) 
     EXPECT_EQ(want, log.Entries());
     EXPECT_EQ(1, hl::Beeps());
 }
+
+// The backend could not hold the input that a full-screen window asked
+// for: a program that says it is a lock ends its loops with 1 and says why;
+// any other runs on (7: its own end, the window destroyed).
+bool IsLock() { return true; }
+bool IsNoLock() { return false; }
+struct Refusal {
+    const char *name;
+    bool (*isLock)();
+    int exitCode;
+    bool saysSo;
+};
+class LockRefusalTest : public MessageTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(LockRefusalTest, OnlyALockEndsWithOneAndSaysTheScreenIsNotLocked) {
+    const Refusal &c = GetParam();
+    plat::SetLockQuery(c.isLock);
+    HWND w = CreateWindow("Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0, inst, nullptr);
+    hl::After(5, [] { hl::InputRefused(); });
+    hl::After(50, [w] { DestroyWindow(w); });
+    testing::internal::CaptureStderr();
+    int code = RunUntilQuit();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.exitCode, code);
+    EXPECT_EQ(c.saysSo, said.find("the screen is not locked") != std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, LockRefusalTest,
+                         ::testing::Values(Refusal{"none", nullptr, 7, false}, Refusal{"notALock", IsNoLock, 7, false},
+                                           Refusal{"aLock", IsLock, 1, true}),
+                         [](const ::testing::TestParamInfo<Refusal> &i) { return std::string(i.param.name); });
 
 // A display that is gone for good: the backend reports Quit at every wait
 // from then on (the SDL backend does so once the X server has gone). The
