@@ -304,13 +304,14 @@ void PostInput(const InputEvent &ev) { g_input.push_back(ev); }
 
 void QueueSyntheticMouseMove() {
     int x, y;
-    Be()->getPointer(&x, &y);
+    g_lastMouseX = g_lastMouseY = -1;  // a new window under the pointer hears of it once
+    // A pointer whose place is not known yet is heard of when it first moves.
+    if (!Be()->getPointer(&x, &y)) return;
     InputEvent ev;
     ev.kind = InputEvent::MouseMove;
     ev.time = Be()->now();
     ev.x = x;
     ev.y = y;
-    g_lastMouseX = g_lastMouseY = -1;  // a new window under the pointer hears of it once
     g_input.push_back(ev);
 }
 

@@ -22,6 +22,12 @@ HINSTANCE Start(const Backend *backend, const uint8_t *res, size_t resSize,
 // Destroys what is left, closes the display and lets go of the instance lock.
 void End();
 
+// The pixels of a 32 x 32 icon as 0xAARRGGBB, row by row from the top,
+// fully transparent where the icon's mask lets the background show: the
+// picture a desktop shows for the program's windows. False for an icon of
+// another size or none.
+bool IconArgb32(HICON icon, uint32_t *argb);
+
 const Backend *CurrentBackend();
 // True once the display is open (opening it on first call).
 bool DisplayReady();

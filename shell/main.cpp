@@ -21,6 +21,10 @@ int main(int argc, char **argv) {
     }
     HINSTANCE previous = 0;
     HINSTANCE instance = plat::Start(plat::SdlBackend(), wubrix_res, wubrix_res_size, &previous);
+    // The desktop shows the program's icon for each of its windows.
+    uint32_t icon[32 * 32];
+    if (plat::IconArgb32(LoadIcon(instance, "WUBRIX"), icon))
+        plat::SdlSetIcon(icon);
     int result = SaverMain(instance, previous, &commandLine[0], SW_SHOWNORMAL);
     plat::End();
     return result;

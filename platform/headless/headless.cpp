@@ -118,9 +118,10 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
 uint32_t NowMs() { return g.now; }
 long WallSeconds() { return g.config.wallSeconds + (long)((g.now - g.config.startMs) / 1000); }
 
-void GetPointer(int *x, int *y) {
+bool GetPointer(int *x, int *y) {
     *x = g.px;
     *y = g.py;
+    return true;
 }
 
 void SetPointer(int x, int y) {

@@ -85,12 +85,13 @@ void AttachText(InputEvent *ev) {
     if (!PendingText.empty()) TakePendingChar(ev);
 }
 
-// The window's place on the screen surface, for event coordinates.
+// A point of a window on the screen surface, for event coordinates.
 void ScreenPoint(const DesktopWindow *d, int x, int y, InputEvent *ev) {
     int wx = OriginX, wy = OriginY;
     if (d && !d->fullScreen) SDL_GetWindowPosition(d->window, &wx, &wy);
-    ev->x = wx - OriginX + x;
-    ev->y = wy - OriginY + y;
+    ev->x = ToScreen(wx - OriginX + x);
+    ev->y = ToScreen(wy - OriginY + y);
+    NotePointer(ev->x, ev->y);
 }
 
 // Fills ev from e; false for an event the backend does not report.
@@ -161,8 +162,8 @@ bool Translate(const SDL_Event &in, InputEvent *ev) {
         case SDL_WINDOWEVENT_MOVED:
             if (d->fullScreen) return false;
             ev->kind = InputEvent::Moved;
-            ev->x = e.window.data1 - OriginX;
-            ev->y = e.window.data2 - OriginY;
+            ev->x = ToScreen(e.window.data1 - OriginX);
+            ev->y = ToScreen(e.window.data2 - OriginY);
             return true;
         default:
             return false;

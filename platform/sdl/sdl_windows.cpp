@@ -5,6 +5,7 @@
 // manager. Presenting copies only the changed rectangles.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "cp1252.h"
@@ -35,8 +36,9 @@ SDL_Window *Create(const Shown &top) {
                                         SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR
                                   : 0;
     Rect r = top.fullScreen ? Rect{0, 0, ScreenWidth, ScreenHeight} : top.rect;
-    SDL_Window *w = SDL_CreateWindow(top.title.c_str(), OriginX + r.left, OriginY + r.top,
-                                     std::max(1, r.width()), std::max(1, r.height()), flags);
+    SDL_Window *w = SDL_CreateWindow(top.title.c_str(), OriginX + ToDesktop(r.left), OriginY + ToDesktop(r.top),
+                                     ToDesktop(std::max(1, r.width())), ToDesktop(std::max(1, r.height())),
+                                     flags);
     if (!w) {
         std::fprintf(stderr, "wubrix: cannot create a window: %s\n", SDL_GetError());
         return nullptr;
@@ -54,10 +56,10 @@ void Update(DesktopWindow &d, const Shown &top) {
     int x, y, w, h;
     SDL_GetWindowPosition(d.window, &x, &y);
     SDL_GetWindowSize(d.window, &w, &h);
-    if (x != OriginX + top.rect.left || y != OriginY + top.rect.top)
-        SDL_SetWindowPosition(d.window, OriginX + top.rect.left, OriginY + top.rect.top);
-    if (w != std::max(1, top.rect.width()) || h != std::max(1, top.rect.height()))
-        SDL_SetWindowSize(d.window, std::max(1, top.rect.width()), std::max(1, top.rect.height()));
+    if (ToScreen(x - OriginX) != top.rect.left || ToScreen(y - OriginY) != top.rect.top)
+        SDL_SetWindowPosition(d.window, OriginX + ToDesktop(top.rect.left), OriginY + ToDesktop(top.rect.top));
+    const int width = ToDesktop(std::max(1, top.rect.width())), height = ToDesktop(std::max(1, top.rect.height()));
+    if (w != width || h != height) SDL_SetWindowSize(d.window, width, height);
     d.rect = top.rect;
 }
 
@@ -112,21 +114,43 @@ void Reconcile() {
     }
 }
 
+// One row of the enlarged picture, before it is converted to the window's
+// pixel format.
+std::vector<uint32_t> WideRow;
+
+// Puts width x height pixels of the surface (0x00RRGGBB) into dst, in its
+// format, each as a Scale x Scale square (nearest neighbour, so the pixel
+// art stays crisp): every row is widened once, converted, and copied down.
+void Enlarge(const uint32_t *src, int pitch, int width, int height, const SDL_PixelFormat *format,
+             uint8_t *dst, int dstPitch) {
+    WideRow.resize(size_t(width) * Scale);
+    const size_t rowBytes = WideRow.size() * format->BytesPerPixel;
+    for (int y = 0; y < height; ++y, src += pitch) {
+        for (int x = 0; x < width; ++x) std::fill_n(WideRow.begin() + long(x) * Scale, Scale, src[x]);
+        uint8_t *first = dst + long(y) * Scale * dstPitch;
+        SDL_ConvertPixels(int(WideRow.size()), 1, SDL_PIXELFORMAT_RGB888, WideRow.data(),
+                          int(WideRow.size() * 4), format->format, first, dstPitch);
+        for (int copy = 1; copy < Scale; ++copy) std::memcpy(first + long(copy) * dstPitch, first, rowBytes);
+    }
+}
+
 // Copies the part of r (screen coordinates) that d shows from the surface
 // into d's window surface and notes it for the update.
 void CopyRect(const DesktopWindow &d, SDL_Surface *s, const uint32_t *pixels, int pitch, Rect r) {
     int left = std::max({r.left, d.rect.left, 0});
     int top = std::max({r.top, d.rect.top, 0});
-    int right = std::min({r.right, d.rect.right, d.rect.left + s->w, ScreenWidth});
-    int bottom = std::min({r.bottom, d.rect.bottom, d.rect.top + s->h, ScreenHeight});
+    int right = std::min({r.right, d.rect.right, d.rect.left + s->w / Scale, ScreenWidth});
+    int bottom = std::min({r.bottom, d.rect.bottom, d.rect.top + s->h / Scale, ScreenHeight});
     if (right <= left || bottom <= top) return;
-    int dx = left - d.rect.left, dy = top - d.rect.top;
-    SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_RGB888,
-                      pixels + long(top) * pitch + left, pitch * 4, s->format->format,
-                      static_cast<uint8_t *>(s->pixels) + long(dy) * s->pitch +
-                          dx * s->format->BytesPerPixel,
-                      s->pitch);
-    Updates.push_back({dx, dy, right - left, bottom - top});
+    int dx = ToDesktop(left - d.rect.left), dy = ToDesktop(top - d.rect.top);
+    const uint32_t *from = pixels + long(top) * pitch + left;
+    uint8_t *to = static_cast<uint8_t *>(s->pixels) + long(dy) * s->pitch + dx * s->format->BytesPerPixel;
+    if (Scale == 1)
+        SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_RGB888, from, pitch * 4,
+                          s->format->format, to, s->pitch);
+    else
+        Enlarge(from, pitch, right - left, bottom - top, s->format, to, s->pitch);
+    Updates.push_back({dx, dy, ToDesktop(right - left), ToDesktop(bottom - top)});
 }
 
 void PresentTo(const DesktopWindow &d, const uint32_t *pixels, int pitch, const Rect *rects,
