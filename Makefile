@@ -16,7 +16,7 @@ PACKAGES = cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-d
   xvfb xdotool x11-utils x11-xserver-utils imagemagick \
   clang libclang-rt-14-dev libx11-dev libxfixes-dev \
   libxss-dev libgif-dev zlib1g-dev dpkg-dev man-db \
-  xss-lock xautolock xsecurelock xserver-xorg-core xserver-xorg-video-dummy
+  xss-lock xautolock xsecurelock xserver-xorg-core xserver-xorg-video-dummy weston
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

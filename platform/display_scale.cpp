@@ -46,7 +46,7 @@ int ScaleForDpi(double dpi) {
 int ChooseScale(const char *wubrixScale, double dpi, int width, int height, std::string *complaint) {
     complaint->clear();
     const int largest = LargestScale(width, height);
-    if (wubrixScale) {
+    if (wubrixScale && *wubrixScale) {
         char *end;
         errno = 0;
         long asked = std::strtol(wubrixScale, &end, 10);

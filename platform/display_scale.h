@@ -22,7 +22,8 @@ int ScaleForDpi(double dpi);
 // it is a whole number from 1 up that leaves the screen at least
 // kMinScreenWidth x kMinScreenHeight, else the one for dpi, lowered as far
 // as the screen needs. A WUBRIX_SCALE that is set but not taken leaves a
-// line for stderr in complaint (empty otherwise).
+// line for stderr in complaint (empty otherwise). An empty one counts as
+// unset.
 int ChooseScale(const char *wubrixScale, double dpi, int width, int height, std::string *complaint);
 
 }  // namespace plat

@@ -27,12 +27,16 @@ LRESULT CALLBACK LoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 class Core : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { StartOn(Screen()); }
+    static hl::Config Screen() {
         hl::Config c;
         c.width = 320;
         c.height = 200;
         c.pointerX = 100;
         c.pointerY = 100;
+        return c;
+    }
+    void StartOn(const hl::Config &c) {
         hl::Configure(c);
         HINSTANCE prev;
         inst = plat::Start(hl::Get(), nullptr, 0, &prev);
@@ -85,6 +89,37 @@ TEST_F(Core, VisiblePopupGetsCreationActivationAndPaintInOrder) {
                               WM_NCACTIVATE, WM_ACTIVATE};
     EXPECT_EQ(want, Messages());
     EXPECT_FALSE(hl::BlockedForever());
+}
+
+// A desktop that has not told where the pointer is (Wayland, before the
+// pointer comes over a window): no movement is made up for a new window,
+// and GetCursorPos says it does not know.
+TEST_F(Core, UnknownPointerGivesNoMovementUntilItMoves) {
+    plat::End();
+    hl::Config c = Screen();
+    c.pointerUnknown = true;
+    StartOn(c);
+    g_watch = {WM_MOUSEMOVE};
+    HWND w = CreateWindowEx(WS_EX_TOPMOST, "Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0,
+                            inst, nullptr);
+    ASSERT_TRUE(w);
+    POINT before{-1, -1}, after{-1, -1};
+    BOOL knownBefore = TRUE, knownAfter = FALSE;
+    hl::After(10, [&] { knownBefore = GetCursorPos(&before); });
+    hl::After(20, [] { hl::MoveMouse(40, 30); });
+    hl::After(30, [&] {
+        knownAfter = GetCursorPos(&after);
+        DestroyWindow(w);
+    });
+    EXPECT_EQ(7, Run());
+    EXPECT_FALSE(knownBefore);
+    EXPECT_EQ(0, before.x);
+    EXPECT_EQ(0, before.y);
+    EXPECT_TRUE(knownAfter);
+    EXPECT_EQ(40, after.x);
+    EXPECT_EQ(30, after.y);
+    std::vector<Logged> want = {{w, WM_MOUSEMOVE, 0, MAKELONG(40, 30)}};
+    EXPECT_EQ(want, g_log);
 }
 
 TEST_F(Core, DestroyingSendsDestroyToParentThenChildren) {

@@ -32,6 +32,7 @@ struct State {
     bool grabbed = false;
     bool pointerVisible = true;
     int px = 0, py = 0;
+    bool pointerKnown = true;
     unsigned mods = 0;
     bool blocked = false;
     bool open = false;
@@ -121,7 +122,7 @@ long WallSeconds() { return g.config.wallSeconds + (long)((g.now - g.config.star
 bool GetPointer(int *x, int *y) {
     *x = g.px;
     *y = g.py;
-    return true;
+    return g.pointerKnown;
 }
 
 void SetPointer(int x, int y) {
@@ -169,6 +170,7 @@ void Configure(const Config &config) {
     g.now = config.startMs;
     g.px = config.pointerX;
     g.py = config.pointerY;
+    g.pointerKnown = !config.pointerUnknown;
     // Unless told otherwise the screen is Windows' own: the frames are ours.
     kBackend.desktopFrames = config.desktopFrames;
     kBackend.activateWindow = config.desktopFrames ? Activate : nullptr;
@@ -231,6 +233,7 @@ void Type(const char *text) {
 void MoveMouse(int x, int y) {
     g.px = x;
     g.py = y;
+    g.pointerKnown = true;
     PushKind(InputEvent::MouseMove, x, y);
 }
 
