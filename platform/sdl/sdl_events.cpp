@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "sdl_monitors.h"
 
@@ -49,6 +50,9 @@ bool WaitOnConnection(int timeoutMs) {
     return true;
 }
 
+// Moves of top-levels that the backend itself reports (see PlaceApart).
+std::vector<InputEvent> Moves;
+
 // Characters typed beyond the first of one text-input event, handed out one
 // at a time as key-downs without a key.
 std::string PendingText;
@@ -85,10 +89,17 @@ void AttachText(InputEvent *ev) {
     if (!PendingText.empty()) TakePendingChar(ev);
 }
 
-// A point of a window on the screen surface, for event coordinates.
+// A point of a window on the screen surface, for event coordinates. A
+// Wayland window's place on the desktop is not known: its place is the
+// top-level's on the surface.
 void ScreenPoint(const DesktopWindow *d, int x, int y, InputEvent *ev) {
     int wx = OriginX, wy = OriginY;
-    if (d && !d->fullScreen) SDL_GetWindowPosition(d->window, &wx, &wy);
+    if (d && !d->fullScreen && OnWayland) {
+        wx += ToDesktop(d->rect.left);
+        wy += ToDesktop(d->rect.top);
+    } else if (d && !d->fullScreen) {
+        SDL_GetWindowPosition(d->window, &wx, &wy);
+    }
     ev->x = ToScreen(wx - OriginX + x);
     ev->y = ToScreen(wy - OriginY + y);
     NotePointer(ev->x, ev->y);
@@ -160,7 +171,11 @@ bool Translate(const SDL_Event &in, InputEvent *ev) {
             ev->kind = InputEvent::Close;
             return true;
         case SDL_WINDOWEVENT_MOVED:
-            if (d->fullScreen) return false;
+            // Wayland tells no client where its windows are: SDL says 0, 0
+            // once the compositor has configured the window, and what was
+            // presented before that may not have been shown.
+            if (OnWayland) RepresentWindow(*d);
+            if (d->fullScreen || OnWayland) return false;
             ev->kind = InputEvent::Moved;
             ev->x = ToScreen(e.window.data1 - OriginX);
             ev->y = ToScreen(e.window.data2 - OriginY);
@@ -241,6 +256,12 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             ev->time = SDL_GetTicks();
             return true;
         }
+        if (!Moves.empty()) {
+            *ev = Moves.front();
+            ev->time = SDL_GetTicks();
+            Moves.erase(Moves.begin());
+            return true;
+        }
         if (!PendingText.empty()) {
             *ev = InputEvent{};
             ev->kind = InputEvent::KeyDown;
@@ -279,6 +300,15 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
     }
 }
 
+void ReportMoved(uint16_t hwnd, int x, int y) {
+    InputEvent ev;
+    ev.kind = InputEvent::Moved;
+    ev.window = hwnd;
+    ev.x = x;
+    ev.y = y;
+    Moves.push_back(ev);
+}
+
 void InstallQuitSignals() {
     struct sigaction sa{};
     sa.sa_handler = OnQuitSignal;
@@ -295,6 +325,7 @@ void RemoveQuitSignals() {
         fd = -1;
     }
     PendingText.clear();
+    Moves.clear();
 }
 
 }  // namespace plat::sdl

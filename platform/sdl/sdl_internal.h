@@ -51,6 +51,8 @@ void HideWindow(uint16_t hwnd);
 void Present(const uint32_t *pixels, int pitch, const Rect *rects, int count);
 
 bool WaitEvent(InputEvent *ev, uint32_t deadline);
+// Reports, at the next wait, that top-level hwnd was moved to x, y.
+void ReportMoved(uint16_t hwnd, int x, int y);
 // Where a pointer event put the pointer (screen coordinates): the place
 // the backend gives on Wayland.
 void NotePointer(int x, int y);

@@ -74,6 +74,34 @@ DesktopWindow *WindowOfTop(uint16_t hwnd, bool fullScreen) {
     return nullptr;
 }
 
+bool Overlap(const Rect &a, const Rect &b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Wayland places each window where the compositor likes, so a top-level's
+// place on the screen surface is the program's alone; but each desktop
+// window shows its part of the one surface, where a top-level over another
+// would show inside the other's window too. A new top-level that overlaps
+// another is moved to a free place of the surface (beside or below one of
+// the others, or at the top left), as a move on the desktop would be
+// reported. None free: it stays.
+void PlaceApart(const Shown &top) {
+    auto overlapsAny = [&](const Rect &r) {
+        return std::any_of(Tops.begin(), Tops.end(),
+                           [&](const Shown &t) { return t.hwnd != top.hwnd && Overlap(r, t.rect); });
+    };
+    if (!overlapsAny(top.rect)) return;
+    std::vector<std::pair<int, int>> places = {{0, 0}};
+    for (const Shown &t : Tops)
+        if (t.hwnd != top.hwnd) places.insert(places.end(), {{t.rect.right, t.rect.top}, {t.rect.left, t.rect.bottom}});
+    for (auto [x, y] : places) {
+        Rect r{x, y, x + top.rect.width(), y + top.rect.height()};
+        if (r.right > ScreenWidth || r.bottom > ScreenHeight || overlapsAny(r)) continue;
+        ReportMoved(top.hwnd, x, y);
+        return;
+    }
+}
+
 // Brings the desktop windows in line with the shown top-levels.
 void Reconcile() {
     if (X11DisplayLost()) {
@@ -109,8 +137,10 @@ void Reconcile() {
     for (const Shown &t : Tops) {
         if (DesktopWindow *d = WindowOfTop(t.hwnd, false))
             Update(*d, t);
-        else if (SDL_Window *w = Create(t))
+        else if (SDL_Window *w = Create(t)) {
             Windows.push_back({w, t.hwnd, false, t.rect});
+            if (OnWayland) PlaceApart(t);
+        }
     }
 }
 

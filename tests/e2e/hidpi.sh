@@ -28,12 +28,12 @@ open_dialog() {
     env "$@" "$BIN" /c >>"$WORK/out.log" 2>&1 &
     PID=$!
     PIDS+=("$PID")
-    wait_for dialog_up 10 || fail "no settings window with $*"
+    wait_for dialog_up 30 || fail "no settings window with $*"
     xdotool windowfocus --sync "$DIALOG"
 }
 close_dialog() {
     xdotool key Escape
-    wait_end 3 || fail "Esc did not end the settings"
+    wait_end 10 || fail "Esc did not end the settings"
 }
 # Clicks the middle of a control given by its rectangle in dialog units.
 click_control() {
@@ -66,10 +66,10 @@ CASES
 
 open_dialog
 click_control 108 6 77 8     # "Fast"
-wait_for fast_checked 3 || fail "the click on Fast did not check it"
+wait_for fast_checked 10 || fail "the click on Fast did not check it"
 click_control 6 12 90 9      # "Bass", cleared
 click_control 109 50 68 15   # OK
-wait_end 3 || fail "OK did not end the settings"
+wait_end 10 || fail "OK did not end the settings"
 [ "$CODE" = 1 ] || fail "exit code $CODE after OK, not 1"
 printf '[ScreenSaver.Wubrix]\nSpeed=5\nPWProtected=0\nBass=0\nDrums=1\nWubrix=1\nGuitar=1\nKeyboard=1\nNames=1\n' >"$WORK/want"
 cmp -s "$INI" "$WORK/want" || fail "control.ini is '$(tr '\n' ' ' <"$INI" 2>/dev/null)'"

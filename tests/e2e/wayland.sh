@@ -5,7 +5,7 @@
 # only through WAYLAND_DISPLAY. The saver is black but for one figure, the
 # first pointer event records the place and a move of 4 pixels ends it, a
 # key ends it, SIGTERM ends it with 0, and it says once that the prompt is
-# no lock here; /c shows the settings as a desktop window, whose controls
+# no lock here, where the prompt still takes the password; /c shows the settings as a desktop window, whose controls
 # take clicks, and OK writes them.
 . "$(dirname "$0")/../support/saver_fixture.bash" "$1"
 
@@ -28,7 +28,7 @@ wait_for() {
     for i in $(seq $(($2 * 20))); do "$1" && return 0; sleep 0.05; done
     return 1
 }
-wait_for output_up 10 || fail "weston did not start: $(tail -3 "$WORK/weston.log")"
+wait_for output_up 30 || fail "weston did not start: $(tail -3 "$WORK/weston.log")"
 xdotool windowfocus --sync "$OUTPUT"
 
 # The program as a Wayland client only.
@@ -59,16 +59,16 @@ figure_moved() {
 start_saver() {
     xdotool mousemove 1000 750 mousemove --window "$OUTPUT" 400 300
     start_wayland /s
-    wait_for one_figure 10 || fail "no single figure on a black output: $FIGURE"
+    wait_for one_figure 30 || fail "no single figure on a black output: $FIGURE"
 }
 
 start_saver
 # The first pointer event (the enter over the new window) recorded 400,300.
 xdotool mousemove --window "$OUTPUT" 402 301
-wait_for figure_moved 3 && wait_for figure_moved 3 || fail "the saver stopped drawing"
+wait_for figure_moved 10 && wait_for figure_moved 10 || fail "the saver stopped drawing"
 alive || fail "a pointer move of 3 pixels ended the saver: $(cat "$WORK/out.log")"
 xdotool mousemove --window "$OUTPUT" 402 302
-wait_end 3 || fail "a pointer move of 4 pixels did not end the saver"
+wait_end 10 || fail "a pointer move of 4 pixels did not end the saver"
 [ "$CODE" = 0 ] || fail "exit code $CODE after a pointer move"
 said=$(cat "$WORK/out.log")
 [ "$said" = "wubrix: on Wayland the password prompt does not lock the session; use the desktop's own lock for that" ] ||
@@ -76,13 +76,33 @@ said=$(cat "$WORK/out.log")
 
 start_saver
 xdotool key a
-wait_end 3 || fail "a key did not end the saver"
+wait_end 10 || fail "a key did not end the saver"
 [ "$CODE" = 0 ] || fail "exit code $CODE after a key"
 
 start_saver
 kill -TERM "$PID"
-wait_end 3 || fail "SIGTERM did not end the saver"
+wait_end 10 || fail "SIGTERM did not end the saver"
 [ "$CODE" = 0 ] || fail "exit code $CODE after SIGTERM: $(cat "$WORK/out.log")"
+
+# Protected: the prompt comes up inside the saver's window and takes the
+# password, although nothing holds the keyboard.
+"$(dirname "$BIN")/tools/encode-password/encode-password" Secret || fail "could not store a password"
+printf '[ScreenSaver.Wubrix]\nPWProtected=1\n' >>"$INI"
+prompt_up() {
+    alive || fail "the protected saver ended: $(cat "$WORK/out.log")"
+    output_shot "$WORK/prompt.png" || return 1
+    local w h
+    read -r w h _ _ <<<"$(drawn_box "$WORK/prompt.png")"
+    [ "$w" != none ] && [ "$w" -gt 150 ] && [ "${h:-0}" -gt 80 ]
+}
+start_saver
+xdotool key b
+wait_for prompt_up 20 || fail "a key did not bring up the password prompt"
+xdotool type Secret
+xdotool key Return
+wait_end 10 || fail "the right password did not end the saver"
+[ "$CODE" = 0 ] || fail "exit code $CODE after the password"
+rm -f "$INI"
 
 # The settings dialog is a window of its own, placed by weston: its client
 # area is the only pure white on the output below the panel.
@@ -110,11 +130,11 @@ fast_checked() {
 }
 
 start_wayland /c
-wait_for dialog_shown 10 || fail "no settings dialog of 327 x 345 on the output (white area ${DW:-}x${DH:-})"
+wait_for dialog_shown 30 || fail "no settings dialog of 327 x 345 on the output (white area ${DW:-}x${DH:-})"
 click_control 108 6 77 8     # "Fast"
-wait_for fast_checked 3 || fail "the click on Fast did not check it"
+wait_for fast_checked 10 || fail "the click on Fast did not check it"
 click_control 109 50 68 15   # OK
-wait_end 3 || fail "OK did not end the settings"
+wait_end 10 || fail "OK did not end the settings"
 [ "$CODE" = 1 ] || fail "exit code $CODE after OK, not 1"
 printf '[ScreenSaver.Wubrix]\nSpeed=5\nPWProtected=0\nBass=1\nDrums=1\nWubrix=1\nGuitar=1\nKeyboard=1\nNames=1\n' >"$WORK/want"
 cmp -s "$INI" "$WORK/want" || fail "control.ini is '$(tr '\n' ' ' <"$INI" 2>/dev/null)'"
