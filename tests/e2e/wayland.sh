@@ -5,8 +5,9 @@
 # only through WAYLAND_DISPLAY. The saver is black but for one figure, the
 # first pointer event records the place and a move of 4 pixels ends it, a
 # key ends it, SIGTERM ends it with 0, and it says once that the prompt is
-# no lock here, where the prompt still takes the password; /c shows the settings as a desktop window, whose controls
-# take clicks, and OK writes them.
+# no lock here, where the prompt still takes the password; /c shows the
+# settings as a desktop window, whose controls take clicks, and OK writes
+# them.
 . "$(dirname "$0")/../support/saver_fixture.bash" "$1"
 
 command -v weston >/dev/null || fail "weston is not installed (make deps installs it)"
@@ -123,11 +124,12 @@ click_control() {
     xdotool mousemove 1000 750 mousemove --window "$OUTPUT" $((DX + (2 * $1 + $3) * DW / (2 * 187))) \
         $((PANEL + DY + (2 * $2 + $4) * DH / (2 * 212))) click 1
 }
-fast_checked() {
+# The pixel of the dialog's client area at $1, $2 is black (a mark).
+marked() {
     output_shot "$WORK/dialog.png" &&
-        [ "$(convert "$WORK/dialog.png" -crop 1x1+$((DX + 112 * DW / 187))+$((PANEL + DY + 10 * DH / 212)) \
-            -format '%[hex:p{0,0}]' info:)" = 000000 ]
+        [ "$(convert "$WORK/dialog.png" -crop 1x1+$((DX + $1))+$((PANEL + DY + $2)) -format '%[hex:p{0,0}]' info:)" = 000000 ]
 }
+fast_checked() { marked 195 16; }
 
 start_wayland /c
 wait_for dialog_shown 30 || fail "no settings dialog of 327 x 345 on the output (white area ${DW:-}x${DH:-})"
