@@ -1,5 +1,6 @@
 # Builds through CMake; installs the Debian packages the build and the tests
-# need when they are missing.
+# need when they are missing (make run and make install only those of the
+# programs).
 BUILD ?= build
 # The tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 ASAN_BUILD ?= build-asan
@@ -11,47 +12,68 @@ ARGS ?= /s
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-PACKAGES = cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev \
-  fonts-liberation2 binutils-mingw-w64-x86-64 googletest libgtest-dev \
-  xvfb xdotool x11-utils x11-xserver-utils imagemagick \
-  clang libclang-rt-14-dev libx11-dev libxfixes-dev \
-  libxss-dev libgif-dev zlib1g-dev dpkg-dev man-db \
+# What building and running the programs need ...
+RUN_PACKAGES = cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev \
+  fonts-liberation2 binutils-mingw-w64-x86-64 zlib1g-dev libx11-dev
+# ... and what the tests, the sanitizer and fuzz builds and the README's
+# pictures add.
+TEST_PACKAGES = googletest libgtest-dev libgif-dev libxfixes-dev libxss-dev \
+  xvfb xdotool x11-utils x11-xserver-utils imagemagick clang libclang-rt-14-dev \
+  dpkg-dev man-db lintian appstream desktop-file-utils \
   xss-lock xautolock xsecurelock xserver-xorg-core xserver-xorg-video-dummy weston
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all run test deps build sanitize fuzz clean install shots
+.PHONY: all run test deps test-deps build test-build sanitize fuzz clean install shots
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+# Installs those of the packages given that are missing.
+define install-missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:" $$missing; \
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
+endef
 
+deps:
+	$(call install-missing,$(RUN_PACKAGES))
+
+test-deps:
+	$(call install-missing,$(RUN_PACKAGES) $(TEST_PACKAGES))
+
+# The programs; a new build folder gets them alone (no tests), one that
+# make test has set up keeps its tests.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  $$([ -f $(BUILD)/CMakeCache.txt ] || echo -DBUILD_TESTING=OFF) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	$(BUILD)/wubrix $(ARGS)
+# The programs with the tests and their tools.
+test-build: test-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 
-# The unit, headless and end-to-end tests and the fuzz corpora, then the
-# unit and headless tests and the corpora again with the sanitizers.
-test: build sanitize
+# The settings end with 1 by design, the saver with 0: any other exit code
+# is a failure.
+run: build
+	$(BUILD)/wubrix $(ARGS) || [ $$? = 1 ]
+
+# The unit, headless, end-to-end and packaging tests and the fuzz corpora,
+# then the unit and headless tests and the corpora again with the sanitizers.
+test: test-build sanitize
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 
-sanitize: deps
+sanitize: test-deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWUBRIX_SANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Runs each fuzz target for FUZZ_SECONDS on its kept corpus, then merges what
 # it found into fuzz/corpus/<target>/, keeping only the inputs that add
 # coverage. A broken property stops here, with the input in $(FUZZ_BUILD)/crashes.
-fuzz: deps
+fuzz: test-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWUBRIX_FUZZ=ON >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	@set -e; for t in $(FUZZ_TARGETS); do \
@@ -73,7 +95,7 @@ install: build
 
 # The README's pictures, drawn by the program's own code on the headless
 # backend: the running saver as a GIF and the settings dialog as a PNG.
-shots: build
+shots: test-build
 	cmake --build $(BUILD) --target shots -j $(JOBS)
 	$(BUILD)/tools/shots/shots docs
 

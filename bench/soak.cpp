@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -106,8 +107,8 @@ int main(int argc, char **argv) {
     if (!mkdtemp(tmpl)) return 1;
     std::string folder = tmpl;
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    std::system(("mkdir -p '" + folder + "/wubrix'").c_str());
+    std::filesystem::create_directories(folder + "/wubrix");
     for (int alone = -1; alone < 6; ++alone) Soak(folder, alone, ticks);
-    std::system(("rm -rf '" + folder + "'").c_str());
+    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -1,21 +1,23 @@
 # Installation (cmake --install, make install) and the Debian package
 # (cpack -G DEB from the build folder).
 include(GNUInstallDirs)
+include(cmake/package_files.cmake)
 
 install(TARGETS wubrix wubrix-hack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The help file goes to share/wubrix/ (resources/resources.cmake), where the
+# The help file goes to share/wubrix/ (saver/resources/resources.cmake), where the
 # help engine looks: <bindir>/../share/wubrix/.
 
-# The settings in the desktop's menu, with the icon drawn from the art.
+# The settings in the desktop's menu and in software centres, with the icon
+# at every size of the icon theme, drawn from the art at build time.
 install(FILES ${CMAKE_SOURCE_DIR}/docs/wubrix.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${ART_ICON_PNG}
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
-# The icon is drawn at build time with the rest of the art.
+install(FILES ${METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${ART_ICON_THEME} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 add_dependencies(wubrix-hack art)
 
-install(FILES ${CMAKE_SOURCE_DIR}/docs/wubrix.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${MAN_PAGES_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${COPYRIGHT_FILE} ${CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The saver hosts' files. XScreenSaver's settings dialog finds a hack's
 # description by the program's name.
@@ -39,6 +41,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+# Folders and control files with the modes Debian requires, whatever the
+# umask of the build.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the programs link (SDL2, SDL2_ttf, fontconfig, Xlib) come
 # from dpkg-shlibdeps; the dialog's font is a package of its own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -29,14 +29,19 @@ bool Is(const char *arg, const char *option) {
 // -window-id wins over -root, -root over -window; -root draws into the
 // host's window when the host names one (its virtual root), as hacks do.
 // Without any of them the host's window is used, else a window of our own.
+// -help and -version are answered as soon as they come.
 bool ChooseHostWindow(int argc, char **argv, const char *hostEnv, HostWindow *out,
-                      const char **error) {
+                      Request *request, std::string *error) {
     bool root = false, own = false, given = false;
     unsigned long id = 0;
+    *request = Request::Run;
     for (int i = 1; i < argc; ++i) {
-        if (Is(argv[i], "-window-id")) {
+        if (Is(argv[i], "-help") || Is(argv[i], "-version")) {
+            *request = Is(argv[i], "-help") ? Request::Help : Request::Version;
+            return true;
+        } else if (Is(argv[i], "-window-id")) {
             if (i + 1 >= argc || !ParseWindowId(argv[i + 1], &id)) {
-                *error = "-window-id needs a window id (decimal or 0x hex)";
+                *error = std::string(argv[i]) + " needs a window id (decimal or 0x hex)";
                 return false;
             }
             given = true;
@@ -46,7 +51,7 @@ bool ChooseHostWindow(int argc, char **argv, const char *hostEnv, HostWindow *ou
         } else if (Is(argv[i], "-window")) {
             own = true;
         } else {
-            *error = "unknown option";
+            *error = std::string("unknown option ") + argv[i];
             return false;
         }
     }

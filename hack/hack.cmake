@@ -4,10 +4,4 @@ add_executable(wubrix-hack
   hack/hack_main.cpp hack/choose_window.cpp hack/x11_host.cpp)
 target_link_libraries(wubrix-hack PRIVATE saver X11::X11)
 set_target_properties(wubrix-hack PROPERTIES ENABLE_EXPORTS ON)
-
-# The tests' stand-in for a host's window.
-add_executable(host-window tests/e2e/host_window.cpp)
-target_link_libraries(host-window PRIVATE X11::X11)
-# ... and the tests' reader of the X server's idle time.
-add_executable(x-idle tests/e2e/x_idle.cpp)
-target_link_libraries(x-idle PRIVATE X11::X11 X11::Xss)
+target_compile_definitions(wubrix-hack PRIVATE WUBRIX_VERSION="${PROJECT_VERSION}")

@@ -3,8 +3,10 @@
 // and settings. The host handles input and the password; the hack only
 // animates, starts again at a new size when the window changes size, and
 // ends when the host sends SIGTERM or its window goes away.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "host_window.h"
 #include "platform.h"
@@ -16,12 +18,20 @@ extern const size_t wubrix_res_size;
 namespace {
 
 const char kUsage[] =
-    "usage: wubrix-hack [-window-id ID | -root | -window]\n"
-    "  -window-id ID  draw into the X window ID (decimal or 0x hex)\n"
-    "  -root          draw into $XSCREENSAVER_WINDOW, or the root window\n"
-    "  -window        draw into a window of its own\n"
-    "Without an option: $XSCREENSAVER_WINDOW, or a window of its own.\n"
-    "The figures and the speed are set with \"wubrix /c\".\n";
+    "usage: wubrix-hack [--window-id ID | --root | --window]\n"
+    "  --window-id ID  draw into the X window ID (decimal or 0x hex)\n"
+    "  --root          draw into $XSCREENSAVER_WINDOW, or the root window\n"
+    "  --window        draw into a window of its own\n"
+    "  --help          this text\n"
+    "  --version       the version\n"
+    "Each option may be written with one dash too. Without an option:\n"
+    "$XSCREENSAVER_WINDOW, or a window of its own. The figures and the\n"
+    "speed are set with \"wubrix /c\".\n";
+
+int PrintAndEnd(const char *text) {
+    std::fputs(text, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
 
 // One run at the window's present size: the saver's own run mode, its
 // window over the whole of the host's window. No input reaches it (the
@@ -42,15 +52,26 @@ bool RunBand(const plat::Backend *backend) {
 
 int main(int argc, char **argv) {
     hack::HostWindow window;
-    const char *error = nullptr;
-    if (!hack::ChooseHostWindow(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &window, &error)) {
-        std::fprintf(stderr, "wubrix-hack: %s\n%s", error, kUsage);
+    hack::Request request;
+    std::string error;
+    if (!hack::ChooseHostWindow(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &window, &request,
+                                &error)) {
+        std::fprintf(stderr, "wubrix-hack: %s\n%s", error.c_str(), kUsage);
         return 1;
     }
+    if (request == hack::Request::Help) return PrintAndEnd(kUsage);
+    if (request == hack::Request::Version) return PrintAndEnd("wubrix-hack " WUBRIX_VERSION "\n");
     const plat::Backend *backend = hack::HostBackend(window);
     bool shown;
     do shown = RunBand(backend);
     while (shown && hack::HostResized());
     hack::CloseHost();
+    // Hosts tell a hack they ended from one that failed by how it ended:
+    // by their signal, as their own hacks do. So the signal's default
+    // action, now that the display is let go.
+    if (int sig = hack::HostQuitSignal()) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
     return shown ? 0 : 1;
 }

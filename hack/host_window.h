@@ -2,6 +2,8 @@
 // backend that shows the platform's screen surface in it.
 #pragma once
 
+#include <string>
+
 #include "backend.h"
 
 namespace hack {
@@ -15,10 +17,14 @@ struct HostWindow {
     unsigned long id = 0;  // the X window id, for Given
 };
 
+// What the command line asks for besides a window.
+enum class Request { Run, Help, Version };
+
 // Chooses the window from the arguments and the host's environment value
-// (null when unset). False with a reason in *error for a bad command line.
+// (null when unset); --help and --version ask for no window. False with a
+// reason in *error for a bad command line.
 bool ChooseHostWindow(int argc, char **argv, const char *hostEnv, HostWindow *out,
-                      const char **error);
+                      Request *request, std::string *error);
 
 // The backend over that window: the screen is the window's area, input is
 // the host's (none reaches the platform), SIGTERM/SIGINT/SIGHUP end the run.
@@ -28,5 +34,7 @@ const plat::Backend *HostBackend(const HostWindow &window);
 bool HostResized();
 // Lets go of the display after the last run.
 void CloseHost();
+// The quit signal that ended the last run, or 0.
+int HostQuitSignal();
 
 }  // namespace hack

@@ -3,7 +3,7 @@
 // input and the pointer, so none of it is read here; what the backend
 // watches is the window itself (new size, exposure, its end) and the
 // signals by which the host ends the hack. Each present puts only the
-// changed rectangles, straight from the surface, into the window.
+// changed rectangles, converted from the surface's palette, into the window.
 #include "host_window.h"  // before Xlib, whose macros (None) clash with the backend's names
 
 #include <X11/Xlib.h>
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace hack {
 
@@ -31,15 +32,19 @@ int Width = 0, Height = 0;
 bool Resized = false;
 bool WindowGone = false;
 bool GoneReported = false;  // the end of the window is reported once
-const uint32_t *LastPixels = nullptr;
+const uint8_t *LastPixels = nullptr;
 int LastPitch = 0;
+const uint32_t *LastPalette = nullptr;
+std::vector<uint32_t> Converted;  // the rectangle being put, 0x00RRGGBB
 
 // The quit signals write a byte here; the wait polls it beside the X
 // connection, so a signal ends the wait at once.
 int SignalPipe[2] = {-1, -1};
 const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+volatile sig_atomic_t QuitSignal = 0;
 
-void OnQuitSignal(int) {
+void OnQuitSignal(int number) {
+    QuitSignal = number;
     char byte = 1;
     ssize_t n = write(SignalPipe[1], &byte, 1);
     (void)n;
@@ -109,7 +114,7 @@ bool Open(int *width, int *height, char *err, int errSize) {
         std::snprintf(err, size_t(errSize), "no window 0x%lx on the display", (unsigned long)Win);
         return false;
     }
-    // The surface's pixels (0x00RRGGBB) go to the window as they are.
+    // The converted pixels (0x00RRGGBB) go to the window as they are.
     if (a.depth != 24 || a.visual->c_class != TrueColor || a.visual->red_mask != 0xFF0000 ||
         a.visual->green_mask != 0xFF00 || a.visual->blue_mask != 0xFF) {
         std::snprintf(err, size_t(errSize), "the window is not 24-bit true colour");
@@ -130,38 +135,42 @@ void Close() { LastPixels = nullptr; }
 void ShowWindow(const plat::TopLevel &) {}
 void HideWindow(uint16_t) {}
 
-void PutRects(const uint32_t *pixels, int pitch, const plat::Rect *rects, int count) {
-    XImage image{};
-    image.width = pitch;
-    image.height = Height;
-    image.format = ZPixmap;
-    image.data = reinterpret_cast<char *>(const_cast<uint32_t *>(pixels));
-    image.byte_order = LSBFirst;
-    image.bitmap_unit = 32;
-    image.bitmap_bit_order = LSBFirst;
-    image.bitmap_pad = 32;
-    image.depth = 24;
-    image.bytes_per_line = pitch * 4;
-    image.bits_per_pixel = 32;
-    image.red_mask = WinVisual->red_mask;
-    image.green_mask = WinVisual->green_mask;
-    image.blue_mask = WinVisual->blue_mask;
-    if (!XInitImage(&image)) return;
+// Puts each rectangle through one image of the rectangle's size.
+void PutRects(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects,
+              int count) {
     for (int i = 0; i < count; ++i) {
-        const plat::Rect &r = rects[i];
-        int left = std::max(r.left, 0), top = std::max(r.top, 0);
-        int right = std::min(r.right, Width), bottom = std::min(r.bottom, Height);
-        if (right > left && bottom > top)
-            XPutImage(Dpy, Win, Gc, &image, left, top, left, top, unsigned(right - left),
-                      unsigned(bottom - top));
+        const plat::Rect r{std::max(rects[i].left, 0), std::max(rects[i].top, 0),
+                           std::min(rects[i].right, Width), std::min(rects[i].bottom, Height)};
+        if (r.empty()) continue;
+        Converted.resize(size_t(r.width()) * r.height());
+        plat::ConvertIndices(pixels, pitch, palette, r, 1, Converted.data(), r.width());
+        XImage image{};
+        image.width = r.width();
+        image.height = r.height();
+        image.format = ZPixmap;
+        image.data = reinterpret_cast<char *>(Converted.data());
+        image.byte_order = LSBFirst;
+        image.bitmap_unit = 32;
+        image.bitmap_bit_order = LSBFirst;
+        image.bitmap_pad = 32;
+        image.depth = 24;
+        image.bytes_per_line = r.width() * 4;
+        image.bits_per_pixel = 32;
+        image.red_mask = WinVisual->red_mask;
+        image.green_mask = WinVisual->green_mask;
+        image.blue_mask = WinVisual->blue_mask;
+        if (XInitImage(&image))
+            XPutImage(Dpy, Win, Gc, &image, 0, 0, r.left, r.top, unsigned(r.width()), unsigned(r.height()));
     }
     XFlush(Dpy);
 }
 
-void Present(const uint32_t *pixels, int pitch, const plat::Rect *rects, int count) {
+void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects,
+             int count) {
     LastPixels = pixels;
     LastPitch = pitch;
-    if (!WindowGone) PutRects(pixels, pitch, rects, count);
+    LastPalette = palette;
+    if (!WindowGone) PutRects(pixels, pitch, palette, rects, count);
 }
 
 uint32_t Now() {
@@ -184,7 +193,7 @@ bool HandleXEvent(const XEvent &e) {
         if (e.xexpose.window == Win && LastPixels) {
             plat::Rect r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
                          e.xexpose.y + e.xexpose.height};
-            PutRects(LastPixels, LastPitch, &r, 1);
+            PutRects(LastPixels, LastPitch, LastPalette, &r, 1);
         }
         return false;
     case DestroyNotify:
@@ -247,6 +256,8 @@ const plat::Backend *HostBackend(const HostWindow &window) {
 }
 
 bool HostResized() { return Resized && !WindowGone; }
+
+int HostQuitSignal() { return QuitSignal; }
 
 void CloseHost() {
     if (!Dpy) return;

@@ -3,6 +3,7 @@
 // headless/ in memory for tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace plat {
@@ -57,8 +58,16 @@ struct Backend {
     // A top-level window was shown, moved or retitled / hidden or destroyed.
     void (*showWindow)(const TopLevel &top);
     void (*hideWindow)(uint16_t hwnd);
-    // Pushes the given rectangles of the 32-bit screen surface (0x00RRGGBB) to the display.
-    void (*present)(const uint32_t *pixels, int pitch, const Rect *rects, int count);
+    // Pushes the given rectangles of the screen surface to the display. The
+    // surface holds one palette index a pixel, pitch bytes a row, from the
+    // top-left of the screen; palette gives the 256 colours (0x00RRGGBB).
+    // The rectangles lie inside the screen and may overlap. Surface and
+    // palette stay where they are until close, and the palette's colours do
+    // not change: a backend may keep their addresses to show the screen
+    // again (after an expose) between presents. ConvertIndices, below,
+    // turns them into 32-bit pixels.
+    void (*present)(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects,
+                    int count);
     // Waits for the next input event until the clock reaches deadline
     // (UINT32_MAX: no deadline). False when the deadline came first.
     bool (*waitEvent)(InputEvent *ev, uint32_t deadline);
@@ -82,5 +91,17 @@ struct Backend {
     // then gives those windows no frame of their own.
     bool desktopFrames;
 };
+
+// The conversion every display backend makes as it presents (in
+// drawing/convert.cpp): the rectangle r of an index surface (pitch bytes a
+// row) into 32-bit pixels (0x00RRGGBB) through palette, each enlarged to
+// scale x scale pixels (nearest neighbour; scale 1 converts only). The
+// rectangle's top-left pixel goes to dst; the rows written, r.height() *
+// scale of r.width() * scale pixels, are dstPitch pixels apart.
+void ConvertIndices(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r, int scale,
+                    uint32_t *dst, int dstPitch);
+// Copies a rectangle of width x height indices between surfaces whose rows
+// are the pitches (bytes) apart.
+void CopyIndices(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch, int width, int height);
 
 }  // namespace plat

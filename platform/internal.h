@@ -13,7 +13,12 @@
 namespace plat {
 
 // ---- Rectangles and regions (screen or device pixels) -------------------
-Rect Intersect(const Rect &a, const Rect &b);
+// Inline: every drawing operation clips several times.
+inline Rect Intersect(const Rect &a, const Rect &b) {
+    Rect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+           a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+    return r.empty() ? Rect{0, 0, 0, 0} : r;
+}
 Rect Union(const Rect &a, const Rect &b);
 bool Contains(const Rect &r, int x, int y);
 Rect ToRect(const RECT &r);
@@ -22,6 +27,11 @@ RECT ToRECT(const Rect &r);
 typedef std::vector<Rect> Region;
 void Subtract(Region &region, const Rect &cut);
 void ClipRegion(Region &region, const Rect &to);
+// Makes region the one rectangle, keeping its room.
+inline void SetRegion(Region &region, const Rect &r) {
+    region.clear();
+    region.push_back(r);
+}
 
 // ---- Windows -----------------------------------------------------------
 struct WindowClass {
@@ -68,7 +78,7 @@ bool IsReallyEnabled(const Window *w);   // it and all its ancestors enabled
 HWND HitTest(int x, int y);
 // The part of the screen a window's client area (or its whole window) can
 // draw on: clipped to its ancestors and minus the top-level windows above.
-Region VisibleRegion(const Window *w, bool wholeWindow);
+void VisibleRegion(const Window *w, bool wholeWindow, Region *visible);
 // The backend is told when a top-level window appears, moves or changes.
 void SyncTopLevel(Window *w);
 // Frames and captions.
@@ -114,11 +124,22 @@ void ResetTimers();
 void ResetHooks();
 
 // ---- The screen surface --------------------------------------------------
+// One palette index a pixel, as the era's display drivers kept the screen.
+// The palette is fixed: the 16 standard colours at 0 to 15, a 6 x 6 x 6
+// colour cube and a few greys for colours outside them, laid out so that
+// index 255 - i holds the inverse of colour i (inverting an index inverts
+// its colour exactly).
 struct Screen {
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB
+    std::vector<uint8_t> pixels;  // indices into kScreenPalette
     std::vector<Rect> dirty;
 };
+extern const uint32_t *const kScreenPalette;  // 256 colours, 0x00RRGGBB
+// The entry nearest to a colour (0x00RRGGBB): the standard colour when it is
+// one, else the nearest of the palette (the first of equals).
+uint8_t ScreenIndex(uint32_t rgb);
+// The entry of palette (count colours) nearest to rgb, the first of equals.
+uint8_t NearestIndex(const uint32_t *palette, int count, uint32_t rgb);
 Screen &TheScreen();
 void MarkDirty(const Rect &r);
 bool InitScreen(int width, int height);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "band/band.h"
+#include "settings/settings.h"
 #include "crt.h"
 #include "shell/shell.h"
 #include "support/saver_fixture.h"

@@ -16,15 +16,15 @@ using namespace plat::font;
 
 namespace {
 
-constexpr uint32_t kPaper = 0x123456, kInk = 0xFEDCBA;
+constexpr uint8_t kPaper = 0x12, kInk = 0xFE;
 
 // A pixel buffer with a row pitch wider than the drawing area, so that
 // writes past the right edge of a clip show up.
 struct Canvas {
     static constexpr int kWidth = 200, kHeight = 40, kPitch = 256;
-    std::vector<uint32_t> px = std::vector<uint32_t>(kPitch * kHeight, kPaper);
+    std::vector<uint8_t> px = std::vector<uint8_t>(kPitch * kHeight, kPaper);
 
-    uint32_t at(int x, int y) const { return px[y * kPitch + x]; }
+    uint8_t at(int x, int y) const { return px[y * kPitch + x]; }
     void Draw(const Font *f, int x, int y, const std::string &text, const std::vector<Rect> &clips) {
         plat::font::Draw(f, px.data(), kPitch, x, y, text.data(), static_cast<int>(text.size()), kInk,
                          clips.data(), static_cast<int>(clips.size()));

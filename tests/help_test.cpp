@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -41,11 +42,14 @@ public:
         char name[] = "/tmp/help_test.XXXXXX";
         path_ = mkdtemp(name);
     }
-    ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
     const std::string &path() const { return path_; }
     std::string Write(const std::string &relative, const std::string &bytes) const {
         std::string full = path_ + "/" + relative;
-        std::system(("mkdir -p \"$(dirname '" + full + "')\"").c_str());
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
         Spit(full, bytes);
         return full;
     }
@@ -177,7 +181,7 @@ TEST(HelpFormat, DamagedAndBinaryBytesNeverReachTheTextAsControlCharacters) {
 
 TEST(HelpFormat, TheProgramsHelpFileExplainsThePasswordAtContext9000) {
     std::vector<Topic> topics;
-    ASSERT_TRUE(plat::help::ReadHelpFile(SOURCE_DIR "/resources/control.hlp", &topics));
+    ASSERT_TRUE(plat::help::ReadHelpFile(SOURCE_DIR "/saver/resources/control.hlp", &topics));
     const Topic *topic = plat::help::FindTopic(topics, 9000);
     ASSERT_NE(nullptr, topic);
     EXPECT_EQ("Screen-saver password", topic->title);
@@ -187,7 +191,7 @@ TEST(HelpFormat, TheProgramsHelpFileExplainsThePasswordAtContext9000) {
                                "New Password", "Retype New Password", "empty", "keeps running",
                                "Letter case", "20 characters"})
         EXPECT_NE(std::string::npos, all.find(phrase)) << phrase;
-    for (unsigned char c : Slurp(SOURCE_DIR "/resources/control.hlp"))
+    for (unsigned char c : Slurp(SOURCE_DIR "/saver/resources/control.hlp"))
         ASSERT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "not ASCII: " << (int)c;
 }
 
@@ -244,7 +248,7 @@ protected:
         hl::Configure(c);
         HINSTANCE prev;
         inst = plat::Start(hl::Get(), nullptr, 0, &prev);
-        file = tmp.Write("control.hlp", Slurp(SOURCE_DIR "/resources/control.hlp"));
+        file = tmp.Write("control.hlp", Slurp(SOURCE_DIR "/saver/resources/control.hlp"));
         std::string longText = "@topic 42 Long one\n";
         for (int i = 1; i <= 80; ++i) longText += "Paragraph number " + std::to_string(i) + ".\n\n";
         longFile = tmp.Write("long.hlp", "@topic 1 Short\nHi.\n" + longText);

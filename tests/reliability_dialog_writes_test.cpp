@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "password_fixture.h"
@@ -24,7 +25,7 @@ protected:
     // control.ini, root's included; returns the path the error names.
     std::string BlockTheFolder() {
         std::string folder = ProfilePath().substr(0, ProfilePath().rfind('/'));
-        std::system(("rm -rf '" + folder + "'").c_str());
+        std::filesystem::remove_all(folder);
         std::ofstream(folder) << "not a folder";
         return ProfilePath();
     }

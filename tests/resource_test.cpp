@@ -553,8 +553,8 @@ TEST_F(Resources, EveryPrefixOfARealTemplateIsRefused) {
 // ---- Module definition -------------------------------------------------------
 
 TEST(ModuleDefinition, NamesTheSaverAndItsExports) {
-    std::ifstream in(SOURCE_DIR "/resources/wubrix.def");
-    ASSERT_TRUE(in) << "cannot read resources/wubrix.def";
+    std::ifstream in(SOURCE_DIR "/saver/resources/wubrix.def");
+    ASSERT_TRUE(in) << "cannot read saver/resources/wubrix.def";
     std::string description, heap, stack, name;
     std::vector<std::string> exports;
     bool inExports = false;

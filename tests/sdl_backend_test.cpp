@@ -125,12 +125,17 @@ protected:
         EXPECT_EQ(3u, n) << cmd;
         return uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
     }
+    // Fills the surface with the palette index of the colour (0xRRGGBB), the
+    // colours taking indices as they come.
     void Fill(plat::Rect r, uint32_t color) {
+        uint8_t index = 0;
+        while (index < colours && palette[index] != color) ++index;
+        if (index == colours) palette[colours++] = color;
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) pixels[size_t(y) * width + x] = color;
+            for (int x = r.left; x < r.right; ++x) pixels[size_t(y) * width + x] = index;
     }
     void Present(const std::vector<plat::Rect> &rects) {
-        be->present(pixels.data(), width, rects.data(), int(rects.size()));
+        be->present(pixels.data(), width, palette, rects.data(), int(rects.size()));
     }
     std::string Output(const std::string &command) {
         std::string out;
@@ -150,7 +155,9 @@ protected:
     const plat::Backend *be = nullptr;
     bool opened = false;
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> pixels;
+    uint32_t palette[256] = {};
+    uint8_t colours = 1;  // index 0 is black
     std::vector<plat::InputEvent> seen;
 };
 
@@ -432,7 +439,7 @@ TEST_F(SdlBackendTest, LostDisplayGivesQuit) {
     plat::InputEvent ev;
     ASSERT_TRUE(be->waitEvent(&ev, be->now() + 3000));
     EXPECT_EQ(plat::InputEvent::Quit, ev.kind);
-    be->present(pixels.data(), width, nullptr, 0);
+    be->present(pixels.data(), width, palette, nullptr, 0);
     be->hideWindow(5);
     be->close();
     opened = false;

@@ -524,7 +524,7 @@ TEST_F(ShellTest, F1HookIsInPlaceWhileTheSaverRuns) {
 
 // The callbacks that the module definition exports, by name.
 std::vector<std::string> DefinitionExports() {
-    std::ifstream def(std::string(SOURCE_DIR) + "/resources/wubrix.def");
+    std::ifstream def(std::string(SOURCE_DIR) + "/saver/resources/wubrix.def");
     std::vector<std::string> names;
     std::string line;
     bool inExports = false;

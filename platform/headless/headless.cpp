@@ -23,7 +23,10 @@ struct State {
     uint64_t order = 0;
     std::vector<Action> actions;
     std::deque<InputEvent> input;
-    std::vector<uint32_t> frame;
+    // What was presented: the surface's indices and the palette they index.
+    std::vector<uint8_t> frame;
+    uint32_t palette[256] = {};
+    const uint32_t *lastPalette = nullptr;  // the platform's palette is fixed: copied once
     std::vector<Rect> presented;
     std::map<uint16_t, TopLevel> shown;
     std::map<uint16_t, std::string> titles;
@@ -77,12 +80,14 @@ void HideWindow(uint16_t hwnd) {
     g.titles.erase(hwnd);
 }
 
-void Present(const uint32_t *pixels, int pitch, const Rect *rects, int count) {
+void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count) {
+    if (palette != g.lastPalette) std::memcpy(g.palette, palette, sizeof g.palette);
+    g.lastPalette = palette;
     for (int i = 0; i < count; ++i) {
         const Rect &r = rects[i];
-        for (int y = r.top; y < r.bottom; ++y)
-            std::memcpy(&g.frame[(size_t)y * g.config.width + r.left], pixels + (size_t)y * pitch + r.left,
-                        sizeof(uint32_t) * r.width());
+        size_t width = g.config.width;
+        CopyIndices(pixels + (size_t)r.top * pitch + r.left, pitch, &g.frame[r.top * width + r.left], width,
+                    r.width(), r.height());
         g.presented.push_back(r);
     }
 }
@@ -259,7 +264,7 @@ void Quit() { PushKind(InputEvent::Quit); }
 
 uint32_t Pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= g.config.width || y >= g.config.height || g.frame.empty()) return 0;
-    return g.frame[(size_t)y * g.config.width + x];
+    return g.palette[g.frame[(size_t)y * g.config.width + x]];
 }
 
 int Width() { return g.config.width; }

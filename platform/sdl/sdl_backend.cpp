@@ -64,7 +64,8 @@ bool Open(int *width, int *height, char *err, int errSize) {
     const char *asked = std::getenv("SDL_VIDEODRIVER");
     const bool haveX11 = x11 && *x11, haveWayland = wayland && *wayland;
     if (!haveX11 && !haveWayland) {
-        std::snprintf(err, size_t(errSize), "neither DISPLAY nor WAYLAND_DISPLAY is set");
+        std::snprintf(err, size_t(errSize),
+                      "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
         return false;
     }
     // X11 whenever there is a DISPLAY (XWayland too): only there can the
@@ -80,7 +81,8 @@ bool Open(int *width, int *height, char *err, int errSize) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, wantWayland ? "1" : "0");
     SDL_Rect bounds;
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetDisplayBounds(0, &bounds) != 0) {
-        std::snprintf(err, size_t(errSize), "%s (DISPLAY=%s)", SDL_GetError(), x11 ? x11 : "");
+        std::snprintf(err, size_t(errSize), "cannot open the display: %s (DISPLAY=%s)", SDL_GetError(),
+                      x11 ? x11 : "");
         SDL_Quit();
         return false;
     }
@@ -89,8 +91,8 @@ bool Open(int *width, int *height, char *err, int errSize) {
     // nothing and could never be seen to end.
     const char *driver = SDL_GetCurrentVideoDriver();
     if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
-        std::snprintf(err, size_t(errSize), "no X11 or Wayland desktop at DISPLAY=%s",
-                      x11 ? x11 : "");
+        std::snprintf(err, size_t(errSize),
+                      "cannot open the display: no X11 or Wayland desktop at DISPLAY=%s", x11 ? x11 : "");
         SDL_Quit();
         return false;
     }

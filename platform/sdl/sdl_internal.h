@@ -48,7 +48,7 @@ void DestroyAllWindows();
 
 void ShowWindow(const TopLevel &top);
 void HideWindow(uint16_t hwnd);
-void Present(const uint32_t *pixels, int pitch, const Rect *rects, int count);
+void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count);
 
 bool WaitEvent(InputEvent *ev, uint32_t deadline);
 // Reports, at the next wait, that top-level hwnd was moved to x, y.

@@ -5,7 +5,6 @@
 // manager. Presenting copies only the changed rectangles.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "cp1252.h"
@@ -27,8 +26,10 @@ struct Shown {
 };
 std::vector<Shown> Tops;
 
-const uint32_t *LastPixels = nullptr;
+const uint8_t *LastPixels = nullptr;
 int LastPitch = 0;
+const uint32_t *LastPalette = nullptr;
+std::vector<uint32_t> Converted;  // a rectangle's pixels, for a window surface of another format
 std::vector<SDL_Rect> Updates;
 
 SDL_Window *Create(const Shown &top) {
@@ -144,51 +145,36 @@ void Reconcile() {
     }
 }
 
-// One row of the enlarged picture, before it is converted to the window's
-// pixel format.
-std::vector<uint32_t> WideRow;
-
-// Puts width x height pixels of the surface (0x00RRGGBB) into dst, in its
-// format, each as a Scale x Scale square (nearest neighbour, so the pixel
-// art stays crisp): every row is widened once, converted, and copied down.
-void Enlarge(const uint32_t *src, int pitch, int width, int height, const SDL_PixelFormat *format,
-             uint8_t *dst, int dstPitch) {
-    WideRow.resize(size_t(width) * Scale);
-    const size_t rowBytes = WideRow.size() * format->BytesPerPixel;
-    for (int y = 0; y < height; ++y, src += pitch) {
-        for (int x = 0; x < width; ++x) std::fill_n(WideRow.begin() + long(x) * Scale, Scale, src[x]);
-        uint8_t *first = dst + long(y) * Scale * dstPitch;
-        SDL_ConvertPixels(int(WideRow.size()), 1, SDL_PIXELFORMAT_RGB888, WideRow.data(),
-                          int(WideRow.size() * 4), format->format, first, dstPitch);
-        for (int copy = 1; copy < Scale; ++copy) std::memcpy(first + long(copy) * dstPitch, first, rowBytes);
-    }
-}
-
-// Copies the part of r (screen coordinates) that d shows from the surface
+// Converts the part of r (screen coordinates) that d shows from the surface
 // into d's window surface and notes it for the update.
-void CopyRect(const DesktopWindow &d, SDL_Surface *s, const uint32_t *pixels, int pitch, Rect r) {
+void CopyRect(const DesktopWindow &d, SDL_Surface *s, const uint8_t *pixels, int pitch,
+              const uint32_t *palette, Rect r) {
     int left = std::max({r.left, d.rect.left, 0});
     int top = std::max({r.top, d.rect.top, 0});
     int right = std::min({r.right, d.rect.right, d.rect.left + s->w / Scale, ScreenWidth});
     int bottom = std::min({r.bottom, d.rect.bottom, d.rect.top + s->h / Scale, ScreenHeight});
     if (right <= left || bottom <= top) return;
     int dx = ToDesktop(left - d.rect.left), dy = ToDesktop(top - d.rect.top);
-    const uint32_t *from = pixels + long(top) * pitch + left;
+    Rect part{left, top, right, bottom};
+    const int width = ToDesktop(part.width()), height = ToDesktop(part.height());
     uint8_t *to = static_cast<uint8_t *>(s->pixels) + long(dy) * s->pitch + dx * s->format->BytesPerPixel;
-    if (Scale == 1)
-        SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_RGB888, from, pitch * 4,
+    if (s->format->format == SDL_PIXELFORMAT_RGB888) {
+        ConvertIndices(pixels, pitch, palette, part, Scale, reinterpret_cast<uint32_t *>(to), s->pitch / 4);
+    } else {
+        Converted.resize(size_t(width) * height);
+        ConvertIndices(pixels, pitch, palette, part, Scale, Converted.data(), width);
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, Converted.data(), width * 4,
                           s->format->format, to, s->pitch);
-    else
-        Enlarge(from, pitch, right - left, bottom - top, s->format, to, s->pitch);
-    Updates.push_back({dx, dy, ToDesktop(right - left), ToDesktop(bottom - top)});
+    }
+    Updates.push_back({dx, dy, width, height});
 }
 
-void PresentTo(const DesktopWindow &d, const uint32_t *pixels, int pitch, const Rect *rects,
-               int count) {
+void PresentTo(const DesktopWindow &d, const uint8_t *pixels, int pitch, const uint32_t *palette,
+               const Rect *rects, int count) {
     SDL_Surface *s = SDL_GetWindowSurface(d.window);
     if (!s) return;
     Updates.clear();
-    for (int i = 0; i < count; ++i) CopyRect(d, s, pixels, pitch, rects[i]);
+    for (int i = 0; i < count; ++i) CopyRect(d, s, pixels, pitch, palette, rects[i]);
     if (!Updates.empty()) SDL_UpdateWindowSurfaceRects(d.window, Updates.data(), int(Updates.size()));
 }
 
@@ -228,15 +214,16 @@ void DestroyAllWindows() {
     LastPixels = nullptr;
 }
 
-void Present(const uint32_t *pixels, int pitch, const Rect *rects, int count) {
+void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count) {
     if (X11DisplayLost()) return;
     LastPixels = pixels;
     LastPitch = pitch;
-    for (const DesktopWindow &d : Windows) PresentTo(d, pixels, pitch, rects, count);
+    LastPalette = palette;
+    for (const DesktopWindow &d : Windows) PresentTo(d, pixels, pitch, palette, rects, count);
 }
 
 void RepresentWindow(const DesktopWindow &d) {
-    if (LastPixels) PresentTo(d, LastPixels, LastPitch, &d.rect, 1);
+    if (LastPixels) PresentTo(d, LastPixels, LastPitch, LastPalette, &d.rect, 1);
 }
 
 }  // namespace plat::sdl

@@ -51,6 +51,9 @@ wait_end() {
     wait "$1"
     CODE=$?
 }
+# True when the process that wait_end saw ended by SIGTERM (bash reports a
+# death by signal N as 128 + N; the programs never exit with such a code).
+ended_by_sigterm() { [ "$CODE" = $((128 + 15)) ]; }
 # Waits up to $2 seconds for command $1 (a function) to succeed.
 wait_for() {
     local i

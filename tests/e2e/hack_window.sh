@@ -2,8 +2,9 @@
 # wubrix-hack in the ways XScreenSaver runs a hack: into the host's window
 # named by $XSCREENSAVER_WINDOW or -window-id (decimal or hex), into the
 # root, or into a window of its own; the band drawn there by the saver's
-# settings, the window's new size followed, input left alone, SIGTERM and
-# the window's end ending it.
+# settings, the window's new size followed, input left alone, SIGTERM
+# ending it by that signal (as hosts expect of a hack) and the window's end
+# ending it with 0.
 . "$(dirname "$0")/desktop_fixture.bash" "$1"
 need import
 start_x 800x600
@@ -46,7 +47,7 @@ expect_band "$WID" 110 57
 
 kill -TERM "$HACK_PID"
 wait_end "$HACK_PID" 1 || fail "the hack did not end within a second of SIGTERM"
-[ "$CODE" = 0 ] || fail "exit code $CODE after SIGTERM"
+ended_by_sigterm || fail "the hack ended with $CODE after SIGTERM, not by the signal"
 
 # -window-id in hex, with the saver's settings: only the bass player shown.
 fresh_profile <<'INI'
@@ -66,6 +67,14 @@ expect_band "$WID" 38 47
 # The host's window going away ends the hack.
 echo destroy >&4
 wait_end "$HACK_PID" 2 || fail "the hack kept running after its window went away"
+[ "$CODE" = 0 ] || fail "exit code $CODE after the window went away"
+
+# A window that is not there: one line naming the program, and 1.
+"$HACK" -window-id "$(printf '0x%x' "$WID")" 2>"$WORK/err"
+CODE=$?
+[ "$CODE" = 1 ] || fail "a window that has gone: exit code $CODE, not 1"
+[ "$(cat "$WORK/err")" = "wubrix-hack: no window $(printf '0x%x' "$WID") on the display" ] ||
+    fail "a window that has gone: $(cat "$WORK/err")"
 
 # -root with a host window given: the host window is the virtual root.
 new_host 300x200
@@ -73,7 +82,7 @@ XSCREENSAVER_WINDOW=$WID spawn "$HACK" -root
 HACK_PID=$LAST
 expect_band "$WID" 38 47
 kill -TERM "$HACK_PID"
-wait_end "$HACK_PID" 1 || fail "the hack on the virtual root did not end on SIGTERM"
+wait_end "$HACK_PID" 1 && ended_by_sigterm || fail "the hack on the virtual root did not end by SIGTERM"
 echo destroy >&4
 
 # -root without a host window: the root window itself.
@@ -82,7 +91,7 @@ HACK_PID=$LAST
 sleep 0.3
 expect_band root 38 47
 kill -TERM "$HACK_PID"
-wait_end "$HACK_PID" 1 || fail "the hack on the root did not end on SIGTERM"
+wait_end "$HACK_PID" 1 && ended_by_sigterm || fail "the hack on the root did not end by SIGTERM"
 
 # -window: a window of its own, even when a host window is named.
 XSCREENSAVER_WINDOW=$WID spawn "$HACK" -window
@@ -91,7 +100,7 @@ own_window() { OWN=$(xdotool search --name '^wubrix-hack$' 2>/dev/null | head -1
 wait_for own_window 3 || fail "-window made no window"
 expect_band "$OWN" 38 47
 kill -TERM "$HACK_PID"
-wait_end "$HACK_PID" 1 || fail "the hack in its own window did not end on SIGTERM"
+wait_end "$HACK_PID" 1 && ended_by_sigterm || fail "the hack in its own window did not end by SIGTERM"
 
 # A bad command line is refused.
 for args in "-window-id" "-window-id zero" "-bogus"; do

@@ -25,7 +25,7 @@ band_in_window() {
 wait_for band_in_window 1 || fail "the module drew no band in \$XSCREENSAVER_WINDOW within a second"
 kill -TERM "$MODULE_PID"
 wait_end "$MODULE_PID" 1 || fail "the module did not end within a second of SIGTERM"
-[ "$CODE" = 0 ] || fail "the module ended with $CODE after SIGTERM"
+ended_by_sigterm || fail "the module ended with $CODE after SIGTERM, not by the signal"
 echo destroy >&4
 
 # The real xsecurelock with the module as its saver.

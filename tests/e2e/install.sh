@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The installation: cmake --install into a staging folder (DESTDIR) puts
-# the programs, the help file, the desktop entry and its icon, the man page
-# and the saver hosts' files where they belong; the installed xsecurelock
-# module finds the installed hack and draws with it; and CPack's Debian
-# package holds the same files under /usr with the runtime dependencies.
+# the programs, the help file, the desktop entry and its icons, the man
+# pages and the saver hosts' files where they belong, and the installed
+# xsecurelock module finds the installed hack and draws with it. The Debian
+# package is checked in tests/distribution/.
 . "$(dirname "$0")/desktop_fixture.bash" "$1"
 SRC=$(cd "$(dirname "$0")/../.." && pwd)
 STAGE=$WORK/stage
@@ -15,7 +15,7 @@ ROOT=$STAGE$PREFIX
 for f in bin/wubrix bin/wubrix-hack libexec/xsecurelock/saver_wubrix; do
     [ -x "$ROOT/$f" ] || fail "$f is not installed as a program"
 done
-cmp -s "$SRC/resources/control.hlp" "$ROOT/share/wubrix/control.hlp" ||
+cmp -s "$SRC/saver/resources/control.hlp" "$ROOT/share/wubrix/control.hlp" ||
     fail "share/wubrix/control.hlp is not the help file"
 
 desktop=$ROOT/share/applications/wubrix.desktop
@@ -23,22 +23,35 @@ desktop=$ROOT/share/applications/wubrix.desktop
 grep -qx 'Exec=wubrix /c' "$desktop" || fail "the desktop entry does not open the settings"
 grep -qx 'Icon=wubrix' "$desktop" || fail "the desktop entry names no icon"
 grep -qx 'Type=Application' "$desktop" || fail "the desktop entry is not an application"
-icon=$ROOT/share/icons/hicolor/32x32/apps/wubrix.png
-[ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG 32x32" ] || fail "the icon is not a 32x32 PNG"
-
-man=$ROOT/share/man/man1/wubrix.1
-[ -f "$man" ] || fail "no man page"
-text=$(MANWIDTH=80 man --warnings -l "$man" 2>"$WORK/man.err")
-[ ! -s "$WORK/man.err" ] || fail "the man page has faults: $(head -3 "$WORK/man.err")"
-for want in "EXIT STATUS" "FILES" "control.ini" "PWProtected" "xss-lock" "xautolock" \
-    "XScreenSaver" "xsecurelock" "XSCREENSAVER_WINDOW" "wubrix-hack"; do
-    grep -qF -- "$want" <<<"$text" || fail "the man page does not mention $want"
+for size in 16 24 32 48 64 128 256; do
+    icon=$ROOT/share/icons/hicolor/${size}x$size/apps/wubrix.png
+    [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${size}x$size" ] ||
+        fail "the hicolor icon of size $size is not a ${size}x$size PNG"
 done
+
+# Each man page, gzipped, reads without faults and tells what its program's
+# users look for.
+check_man() {
+    local man=$ROOT/share/man/man1/$1.1.gz text want
+    shift
+    [ -f "$man" ] || fail "no man page $man"
+    text=$(MANWIDTH=80 man --warnings -l "$man" 2>"$WORK/man.err")
+    [ ! -s "$WORK/man.err" ] || fail "$man has faults: $(head -3 "$WORK/man.err")"
+    for want in "$@"; do
+        grep -qF -- "$want" <<<"$text" || fail "$man does not mention $want"
+    done
+}
+check_man wubrix "EXIT STATUS" "FILES" "control.ini" "PWProtected" "xss-lock" "xautolock" \
+    "--help" "--version" "wubrix-hack(1)"
+check_man wubrix-hack "EXIT STATUS" "XScreenSaver" "xsecurelock" "XSCREENSAVER_WINDOW" \
+    "/usr/share/xscreensaver/config" "--window-id" "--help" "wubrix(1)"
 
 xml=$ROOT/share/xscreensaver/config/wubrix-hack.xml
 [ -f "$xml" ] || fail "no settings description for XScreenSaver"
 grep -q '<screensaver name="wubrix-hack"' "$xml" || fail "the description names another program"
 grep -qF 'wubrix /c' "$xml" || fail "the description does not point to wubrix /c"
+grep -q '_label="Wubrix"' "$xml" || fail "the description is not labelled Wubrix"
+grep -q '<command arg="--root"/>' "$xml" || fail "the description does not run the hack with --root"
 
 # The installed module, run as xsecurelock runs it, draws with the
 # installed hack (found beside it, not on the PATH).
@@ -55,20 +68,4 @@ wait_for drawn 2 || fail "the installed module drew nothing"
     fail "the installed module runs $(readlink "/proc/$MODULE_PID/exe")"
 kill -TERM "$MODULE_PID"
 
-# The Debian package.
-need dpkg-deb
-(cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/pkg") >"$WORK/cpack.log" 2>&1 ||
-    fail "cpack failed: $(tail -3 "$WORK/cpack.log")"
-deb=$(ls "$WORK"/pkg/*.deb 2>/dev/null | head -1)
-[ -n "$deb" ] || fail "cpack made no .deb"
-depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 fonts-liberation2; do
-    grep -q "$dep" <<<"$depends" || fail "the package does not depend on $dep: $depends"
-done
-dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' >"$WORK/contents"
-for f in usr/bin/wubrix usr/bin/wubrix-hack usr/libexec/xsecurelock/saver_wubrix usr/share/wubrix/control.hlp \
-    usr/share/applications/wubrix.desktop usr/share/icons/hicolor/32x32/apps/wubrix.png \
-    usr/share/man/man1/wubrix.1 usr/share/xscreensaver/config/wubrix-hack.xml; do
-    grep -qx "$f" "$WORK/contents" || fail "the package lacks /$f"
-done
-echo "PASS: installation and package"
+echo "PASS: installation"

@@ -1,10 +1,12 @@
 // Draws the band's art from the text pixel maps in the source tree: the seven
-// bitmap strips and the icon as the resource script takes them, the icon as a
-// PNG for desktop entries, and a contact sheet of every frame for review.
+// bitmap strips and the icon as the resource script takes them, the icon at
+// each size of the desktop's icon theme, and a contact sheet of every frame
+// for review.
 //
 //   artgen MAPDIR OUTDIR
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,20 @@ constexpr Strip kStrips[] = {
 constexpr int kBlankWidth = 110, kBlankHeight = 57;
 constexpr int kIconSize = 32;
 
+// The sizes of the hicolor icon theme. Each is one of the icon's maps
+// enlarged by a whole factor, nearest neighbour, so the pixel art stays
+// sharp; 16 and 24 have maps of their own, drawn to read when small.
+struct ThemeIcon {
+    int size;
+    const char *map;
+    int mapSize;
+};
+constexpr ThemeIcon kThemeIcons[] = {
+    {16, "wubrix-icon-16", 16},  {24, "wubrix-icon-24", 24}, {32, "wubrix-icon", 32},
+    {48, "wubrix-icon-24", 24},  {64, "wubrix-icon", 32},    {128, "wubrix-icon", 32},
+    {256, "wubrix-icon", 32},
+};
+
 // Contact sheet: frames enlarged, each ringed in grey, on black; the icon's
 // transparent pixels in dark grey so that its black parts show.
 constexpr int kSheetScale = 4, kSheetGap = 12, kSheetRing = 8, kIconBackground = 8;
@@ -54,6 +70,29 @@ void Ring(Image &dst, int left, int top, int width, int height) {
         dst.at(x, top - 1) = dst.at(x, top + height) = kSheetRing;
     for (int y = top - 1; y <= top + height; ++y)
         dst.at(left - 1, y) = dst.at(left + width, y) = kSheetRing;
+}
+
+Image Enlarge(const Image &src, int scale) {
+    Image big(src.width * scale, src.height * scale);
+    Paste(big, src, 0, 0, scale, kTransparent);
+    return big;
+}
+
+// OUTDIR/hicolor/NxN/apps/wubrix.png, the theme's own layout, for each size.
+bool WriteThemeIcons(const std::string &maps, const std::string &out, std::string *error) {
+    for (const ThemeIcon &t : kThemeIcons) {
+        std::vector<Image> icon;
+        if (!ReadPixelMap(maps + "/" + t.map + ".txt", t.mapSize, t.mapSize, 1, true, &icon, error))
+            return false;
+        std::string size = std::to_string(t.size), dir = out + "hicolor/" + size + "x" + size + "/apps";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec || !WriteFile(dir + "/wubrix.png", EncodePng(Enlarge(icon[0], t.size / t.mapSize), true))) {
+            *error = "cannot write " + dir + "/wubrix.png";
+            return false;
+        }
+    }
+    return true;
 }
 
 Image ContactSheet(const std::vector<std::vector<Image>> &frames, const Image &icon) {
@@ -110,8 +149,8 @@ int main(int argc, char **argv) {
     std::vector<Image> icon;
     if (!ReadPixelMap(maps + "/wubrix-icon.txt", kIconSize, kIconSize, 1, true, &icon, &error))
         return fail(error);
+    if (!WriteThemeIcons(maps, out, &error)) return fail(error);
     if (!WriteFile(out + "wubrix.ico", EncodeIco(icon[0])) ||
-        !WriteFile(out + "wubrix.png", EncodePng(icon[0], true)) ||
         !WriteFile(out + "contact-sheet.png", EncodePng(ContactSheet(allFrames, icon[0]), false)))
         return fail("cannot write into " + out);
     return 0;

@@ -1,6 +1,7 @@
 #include "support/globals/saver_globals.h"
 
 #include "band/band.h"
+#include "config/config_dialog.h"
 #include "password/password.h"
 #include "settings/settings.h"
 #include "shell/shell.h"

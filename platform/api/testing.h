@@ -1,0 +1,21 @@
+// Hooks for tests: faults the platform can be told to make, counts of live
+// objects, and message recording.
+#pragma once
+
+#include "windows.h"
+
+namespace plat::test {
+
+// The next count calls of SetTimer / MakeProcInstance fail.
+void FailSetTimer(int count);
+void FailMakeProcInstance(int count);
+int LiveTimers();
+int LiveProcInstances();
+int LiveGdiObjects();  // device contexts, bitmaps, brushes, pens, fonts, icons (stock ones excluded)
+int LiveWindows();
+int FontsMade();  // faces fitted so far in this process (fonts are cached for its life)
+// Replaces a window's procedure and returns the old one, so that a test can
+// record what the window receives and pass it on.
+WNDPROC SubclassWindow(HWND hwnd, WNDPROC proc);
+
+}  // namespace plat::test

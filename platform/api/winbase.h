@@ -1,0 +1,33 @@
+// System services: far addresses, the texts of Windows ANSI, the profile
+// files, and the extensions of this platform.
+#pragma once
+
+#include "windef.h"
+
+// ---- Far addresses -----------------------------------------------------
+// A 32-bit lParam cannot hold a pointer of this machine, so messages and
+// hooks that pass an address pass a far address: a 32-bit value that names
+// the pointer for as long as the call that made it lasts.
+LPVOID GetFarPointer(LPARAM farAddress);
+
+// ---- Texts (Windows ANSI, code page 1252) ------------------------------
+int lstrlen(LPCSTR s);
+LPSTR lstrcpy(LPSTR dst, LPCSTR src);
+int lstrcmp(LPCSTR a, LPCSTR b);
+int lstrcmpi(LPCSTR a, LPCSTR b);
+LPSTR AnsiUpper(LPSTR s);
+LPSTR AnsiLower(LPSTR s);
+int wsprintf(LPSTR buf, LPCSTR format, ...);
+int MulDiv(int a, int b, int c);
+
+// ---- Profile files -----------------------------------------------------
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int size,
+                            LPCSTR file);
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+
+// ---- Extensions of this platform ---------------------------------------
+// A one-line account of the last profile write that failed: the file's full
+// path and the reason ("/home/u/.config/wubrix/control.ini: Permission
+// denied"). Returns its length; 0 when no write has failed.
+int GetLastProfileError(LPSTR buf, int size);

@@ -1,0 +1,59 @@
+// The targets GDI draws on, the screen surface and bitmaps, as palette
+// indices: where a device context's pixels are, which index shows a colour
+// there, and filling.
+#include <algorithm>
+
+#include "gdi_objects.h"
+
+namespace plat::gdi {
+
+Canvas CanvasOf(DC &dc) {
+    Canvas c;
+    if (!dc.memory) {
+        Screen &s = TheScreen();
+        c.pixels = s.pixels.data();
+        c.width = s.width;
+        c.height = s.height;
+        c.screen = true;
+    } else {
+        Object *b = Get(dc.bitmap, Kind::Bitmap);
+        if (!b) return c;
+        c.pixels = b->bitmap.index.data();
+        c.width = b->bitmap.width;
+        c.height = b->bitmap.height;
+        if (!b->bitmap.ownPalette.empty()) {
+            c.palette = b->bitmap.ownPalette.data();
+            c.paletteSize = (int)b->bitmap.ownPalette.size();
+            return c;
+        }
+    }
+    c.palette = kScreenPalette;
+    c.paletteSize = 256;
+    c.screenPalette = true;
+    return c;
+}
+
+uint8_t IndexFor(const Canvas &c, uint32_t rgb) {
+    return c.screenPalette ? ScreenIndex(rgb) : NearestIndex(c.palette, c.paletteSize, rgb);
+}
+
+uint8_t Inverse(const Canvas &c, uint8_t index) {
+    return c.screenPalette ? (uint8_t)(index ^ 0xFF) : IndexFor(c, c.palette[index] ^ 0xFFFFFF);
+}
+
+void Touched(const Canvas &c, const Rect &r) {
+    if (c.screen) MarkDirty(r);
+}
+
+void FillDevice(DC &dc, const Rect &r, uint32_t rgb) {
+    Canvas c = CanvasOf(dc);
+    uint8_t index = IndexFor(c, rgb);
+    for (const Rect &clip : dc.clip) {
+        Rect i = Intersect(Intersect(r, clip), Rect{0, 0, c.width, c.height});
+        if (i.empty()) continue;
+        for (int y = i.top; y < i.bottom; ++y) std::fill_n(&IndexAt(c, i.left, y), i.width(), index);
+        Touched(c, i);
+    }
+}
+
+}  // namespace plat::gdi

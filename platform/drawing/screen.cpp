@@ -1,0 +1,115 @@
+// The screen surface that all of the process's windows draw on, its fixed
+// palette, and the rectangles that changed since it was last shown.
+#include <algorithm>
+#include <array>
+
+#include "internal.h"
+
+namespace plat {
+
+namespace {
+
+constexpr uint32_t kStandard[16] = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+constexpr int kCube = 20;  // where the colour cube starts: 216 entries, symmetric about 127.5
+
+constexpr std::array<uint32_t, 256> MakePalette() {
+    std::array<uint32_t, 256> p{};
+    // Greys the cube lacks, the stock dark grey brush's among them.
+    constexpr uint32_t greys[kCube - 16] = {0x404040, 0x202020, 0x606060, 0xA0A0A0};
+    for (int i = 0; i < 16; ++i) p[i] = kStandard[i];
+    for (int i = 16; i < kCube; ++i) p[i] = greys[i - 16];
+    for (int c = 0; c < 216; ++c)
+        p[kCube + c] = (uint32_t)(c / 36 * 51) << 16 | (uint32_t)(c / 6 % 6 * 51) << 8 | (uint32_t)(c % 6 * 51);
+    // The cube inverts onto itself; the first entries' inverses end the palette.
+    for (int i = 0; i < kCube; ++i) p[255 - i] = p[i] ^ 0xFFFFFF;
+    return p;
+}
+constexpr std::array<uint32_t, 256> kPalette = MakePalette();
+
+Screen g_screen;
+constexpr size_t kMaxDirty = 24;  // beyond this, rectangles are merged
+
+bool Touches(const Rect &a, const Rect &b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+}  // namespace
+
+const uint32_t *const kScreenPalette = kPalette.data();
+
+uint8_t NearestIndex(const uint32_t *palette, int count, uint32_t rgb) {
+    int best = 0;
+    long bestDist = -1;
+    for (int i = 0; i < count; ++i) {
+        long dr = (long)((palette[i] >> 16) & 255) - ((rgb >> 16) & 255);
+        long dg = (long)((palette[i] >> 8) & 255) - ((rgb >> 8) & 255);
+        long db = (long)(palette[i] & 255) - (rgb & 255);
+        long d = dr * dr + dg * dg + db * db;
+        if (bestDist < 0 || d < bestDist) {
+            best = i;
+            bestDist = d;
+            if (d == 0) break;
+        }
+    }
+    return (uint8_t)best;
+}
+
+uint8_t ScreenIndex(uint32_t rgb) {
+    rgb &= 0xFFFFFF;
+    // Programs draw the same few colours over and over.
+    static uint32_t lastRgb = 0;
+    static uint8_t lastIndex = 0;
+    if (rgb == lastRgb) return lastIndex;
+    lastRgb = rgb;
+    lastIndex = NearestIndex(kScreenPalette, 256, rgb);
+    return lastIndex;
+}
+
+Screen &TheScreen() { return g_screen; }
+
+void ResetScreen() {
+    g_screen = Screen{};
+}
+
+bool InitScreen(int width, int height) {
+    g_screen.width = width;
+    g_screen.height = height;
+    g_screen.pixels.assign((size_t)width * height, 0);
+    g_screen.dirty.clear();
+    return true;
+}
+
+void MarkDirty(const Rect &r) {
+    Rect c = Intersect(r, Rect{0, 0, g_screen.width, g_screen.height});
+    if (c.empty()) return;
+    auto &d = g_screen.dirty;
+    for (Rect &e : d) {
+        if (Touches(e, c)) {
+            Rect u = Union(e, c);
+            // Merge only when it wastes little, so a tick's two small
+            // rectangles stay small.
+            if ((long)u.width() * u.height() <= (long)e.width() * e.height() + (long)c.width() * c.height()) {
+                e = u;
+                return;
+            }
+        }
+    }
+    if (d.size() >= kMaxDirty) {
+        Rect all = c;
+        for (const Rect &e : d) all = Union(all, e);
+        d.assign(1, all);
+        return;
+    }
+    d.push_back(c);
+}
+
+bool PresentScreen() {
+    if (g_screen.dirty.empty() || !Be()) return false;
+    Be()->present(g_screen.pixels.data(), g_screen.width, kScreenPalette, g_screen.dirty.data(),
+                  (int)g_screen.dirty.size());
+    g_screen.dirty.clear();
+    return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,67 @@
+// Window classes: registration by name, and the class of a window.
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+#include "internal.h"
+#include "window_internal.h"
+
+namespace plat {
+
+namespace {
+
+std::vector<WindowClass> g_classes;
+
+}  // namespace
+
+int FindClass(LPCSTR name) {
+    if (!name) return -1;
+    for (size_t i = 0; i < g_classes.size(); ++i)
+        if (strcasecmp(g_classes[i].name.c_str(), name) == 0) return (int)i;
+    return -1;
+}
+
+const WindowClass &ClassAt(int index) { return g_classes[index]; }
+
+const WindowClass *ClassOf(const Window *w) {
+    return w && w->classIndex >= 0 ? &g_classes[w->classIndex] : nullptr;
+}
+
+void ResetClasses() { g_classes.clear(); }
+
+}  // namespace plat
+
+using namespace plat;
+
+BOOL RegisterClass(const WNDCLASS FAR *wc) {
+    if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return FALSE;
+    if (FindClass(wc->lpszClassName) >= 0) return FALSE;
+    WindowClass c;
+    c.name = wc->lpszClassName;
+    c.style = wc->style;
+    c.proc = wc->lpfnWndProc;
+    c.wndExtra = std::max(0, wc->cbWndExtra);
+    c.instance = wc->hInstance;
+    c.icon = wc->hIcon;
+    c.cursor = wc->hCursor;
+    c.background = wc->hbrBackground;
+    g_classes.push_back(c);
+    return TRUE;
+}
+
+BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
+    int i = FindClass(className);
+    if (i < 0) return FALSE;
+    if (ClassInUse(i)) return FALSE;
+    g_classes[i].name.clear();  // keep indices stable
+    return TRUE;
+}
+
+int GetClassName(HWND hwnd, LPSTR buf, int size) {
+    const WindowClass *c = ClassOf(GetWin(hwnd));
+    if (!c || !buf || size <= 0) return 0;
+    int n = std::min((int)c->name.size(), size - 1);
+    std::memcpy(buf, c->name.data(), n);
+    buf[n] = 0;
+    return n;
+}

@@ -1,0 +1,62 @@
+// The process entry: the run time's part. Joins the arguments into the
+// command line that follows the program's name, starts the platform and
+// hands over to SaverMain, whose result is the exit code.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform.h"
+#include "sdl/sdl_backend.h"
+#include "shell/shell.h"
+
+extern const uint8_t wubrix_res[];
+extern const size_t wubrix_res_size;
+
+namespace {
+
+const char kUsage[] =
+    "usage: wubrix [/s | /c | anything else]\n"
+    "  /s, -s, s     run the saver: the screen black, the band bouncing about,\n"
+    "                until a key, a mouse button or a pointer movement\n"
+    "  /c, -c, c     the settings dialog (figures, speed, password)\n"
+    "  anything else, or nothing: the settings dialog too\n"
+    "  --help        this text\n"
+    "  --version     the version\n"
+    "The switches are compared whole and in any letter case. The settings\n"
+    "are kept in $XDG_CONFIG_HOME/wubrix/control.ini.\n";
+
+// --help and --version, as Linux programs answer them, when either is the
+// whole command line; any other command line keeps the saver's meaning.
+// True when answered, with the exit code in *code.
+bool AnswerInfoOption(int argc, char **argv, int *code) {
+    if (argc != 2) return false;
+    if (std::strcmp(argv[1], "--help") == 0) std::fputs(kUsage, stdout);
+    else if (std::strcmp(argv[1], "--version") == 0) std::puts("wubrix " WUBRIX_VERSION);
+    else return false;
+    *code = std::fflush(stdout) == 0 ? 0 : 1;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    int code;
+    if (AnswerInfoOption(argc, argv, &code)) return code;
+    std::string commandLine;
+    for (int i = 1; i < argc; i++) {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
+    HINSTANCE previous = 0;
+    HINSTANCE instance = plat::Start(plat::SdlBackend(), wubrix_res, wubrix_res_size, &previous);
+    // The desktop shows the program's icon for each of its windows.
+    uint32_t icon[32 * 32];
+    if (plat::IconArgb32(LoadIcon(instance, "WUBRIX"), icon))
+        plat::SdlSetIcon(icon);
+    int result = SaverMain(instance, previous, &commandLine[0], SW_SHOWNORMAL);
+    plat::End();
+    return result;
+}

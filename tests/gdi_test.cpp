@@ -1,0 +1,153 @@
+// GDI on the screen surface of palette indices: which colour each drawn
+// colour shows as, exact inversion, blits between bitmaps and the screen,
+// and the stock fonts made on first use.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "font.h"
+#include "headless/headless.h"
+#include "platform.h"
+#include "testing.h"
+
+namespace hl = plat::headless;
+
+namespace {
+
+const COLORREF kStandard[16] = {
+    RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+    RGB(0, 0, 128),   RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+    RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0),   RGB(255, 255, 0),
+    RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+
+uint32_t Rgb(COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); }
+
+class Gdi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hl::Config c;
+        c.width = 64;
+        c.height = 48;
+        hl::Configure(c);
+        HINSTANCE prev;
+        plat::Start(hl::Get(), nullptr, 0, &prev);
+        ASSERT_TRUE(plat::DisplayReady());
+        screen = GetDC(0);
+    }
+    void TearDown() override {
+        ReleaseDC(0, screen);
+        plat::End();
+    }
+    void Fill(HDC dc, int x, int y, COLORREF colour) {
+        RECT r{short(x), short(y), short(x + 1), short(y + 1)};
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+    }
+    // What the display shows at (x, y) once the surface is presented.
+    uint32_t Shown(int x, int y) {
+        MSG m;
+        PeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
+        return hl::Pixel(x, y);
+    }
+    HDC screen = 0;
+};
+
+struct Drawn {
+    COLORREF drawn;
+    uint32_t shown;
+};
+
+// The standard colours, the stock dark grey and the inverses of them all
+// show as they are; other colours as the nearest the screen has.
+TEST_F(Gdi, ColoursShowAsThemselvesOrTheNearestTheScreenHas) {
+    std::vector<Drawn> cases;
+    for (COLORREF c : kStandard) {
+        cases.push_back({c, Rgb(c)});
+        cases.push_back({c ^ 0xFFFFFF, Rgb(c) ^ 0xFFFFFF});
+    }
+    cases.push_back({RGB(64, 64, 64), 0x404040});
+    cases.push_back({RGB(1, 2, 3), 0x000000});
+    cases.push_back({RGB(254, 254, 254), 0xFFFFFF});
+    cases.push_back({RGB(0x12, 0x34, 0x56), 0x003366});
+    cases.push_back({RGB(200, 0, 0), 0xCC0000});
+    cases.push_back({RGB(196, 196, 196), 0xC0C0C0});
+    cases.push_back({RGB(190, 190, 190), 0xBFBFBF});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        int x = int(i % 64), y = int(i / 64);
+        Fill(screen, x, y, cases[i].drawn);
+        char what[32];
+        std::snprintf(what, sizeof what, "drawn %06X", unsigned(Rgb(cases[i].drawn)));
+        EXPECT_EQ(cases[i].shown, Rgb(GetPixel(screen, x, y))) << what;
+        EXPECT_EQ(cases[i].shown, Shown(x, y)) << what;
+    }
+}
+
+// Inverting the screen turns every colour it shows into the exact inverse,
+// and inverting again gives the colour back.
+TEST_F(Gdi, InvertingIsExactAndUndoesItself) {
+    for (int i = 0; i < 16; ++i) Fill(screen, i, 0, kStandard[i]);
+    Fill(screen, 16, 0, RGB(0x12, 0x34, 0x56));
+    RECT row{0, 0, 17, 1};
+    InvertRect(screen, &row);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(Rgb(kStandard[i]) ^ 0xFFFFFF, Shown(i, 0)) << i;
+    EXPECT_EQ(0xFFCC99u, Shown(16, 0));
+    InvertRect(screen, &row);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(Rgb(kStandard[i]), Shown(i, 0)) << i;
+    EXPECT_EQ(0x003366u, Shown(16, 0));
+}
+
+// A compatible bitmap holds the screen's colours: drawn there and blitted,
+// a colour shows as it would drawn on the screen directly.
+TEST_F(Gdi, CompatibleBitmapsKeepTheScreensColoursThroughABlit) {
+    const COLORREF colours[] = {RGB(128, 0, 128), RGB(63, 63, 63), RGB(64, 64, 64), RGB(0x12, 0x34, 0x56)};
+    const int live = plat::test::LiveGdiObjects();
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 1);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    for (int i = 0; i < 4; ++i) Fill(mem, i, 0, colours[i]);
+    ASSERT_TRUE(BitBlt(screen, 10, 20, 4, 1, mem, 0, 0, SRCCOPY));
+    for (int i = 0; i < 4; ++i) {
+        Fill(screen, i, 30, colours[i]);
+        EXPECT_EQ(Shown(i, 30), Shown(10 + i, 20)) << i;
+        EXPECT_EQ(Rgb(GetPixel(mem, i, 0)), Shown(10 + i, 20)) << i;
+    }
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bitmap);
+    EXPECT_EQ(live, plat::test::LiveGdiObjects());
+}
+
+// Starting fits no font; a stock font is fitted when text is first
+// measured with it, with the metrics of its face.
+TEST(StockFonts, AreMadeWhenFirstNeededWithTheirFacesMetrics) {
+    hl::Configure({});
+    HINSTANCE prev;
+    int before = plat::test::FontsMade();
+    plat::Start(hl::Get(), nullptr, 0, &prev);
+    ASSERT_TRUE(plat::DisplayReady());
+    EXPECT_EQ(before, plat::test::FontsMade());
+    struct Stock {
+        int object;
+        const char *face;
+        int points;
+        bool bold;
+    } const stocks[] = {{SYSTEM_FONT, "System", 10, true}, {ANSI_VAR_FONT, "Helv", 8, false}};
+    HDC dc = GetDC(0);
+    for (const Stock &s : stocks) {
+        HGDIOBJ old = SelectObject(dc, GetStockObject(s.object));
+        TEXTMETRIC tm{};
+        ASSERT_TRUE(GetTextMetrics(dc, &tm));
+        const plat::font::Font *f = plat::font::Open(s.face, s.points, s.bold);
+        EXPECT_EQ(plat::font::Height(f), tm.tmHeight) << s.face;
+        EXPECT_EQ(plat::font::Ascent(f), tm.tmAscent) << s.face;
+        EXPECT_EQ(plat::font::AveCharWidth(f), tm.tmAveCharWidth) << s.face;
+        EXPECT_EQ(LOWORD(GetTextExtent(dc, "Wubrix", 6)), plat::font::TextWidth(f, "Wubrix", 6)) << s.face;
+        SelectObject(dc, old);
+    }
+    ReleaseDC(0, dc);
+    plat::End();
+}
+
+}  // namespace
