@@ -54,12 +54,6 @@ wait_end() {
 # True when the process that wait_end saw ended by SIGTERM (bash reports a
 # death by signal N as 128 + N; the programs never exit with such a code).
 ended_by_sigterm() { [ "$CODE" = $((128 + 15)) ]; }
-# Waits up to $2 seconds for command $1 (a function) to succeed.
-wait_for() {
-    local i
-    for i in $(seq $(($2 * 10))); do "$1" && return 0; sleep 0.1; done
-    return 1
-}
 
 # A screenshot of the whole screen or of one window (import waits for ever
 # on a window that has gone).

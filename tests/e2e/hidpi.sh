@@ -10,12 +10,7 @@ start_x 3840x2160
 fresh_profile </dev/null
 echo 'Xft.dpi: 192' | xrdb -merge || fail "xrdb could not set Xft.dpi"
 
-wait_for() {
-    local i
-    for i in $(seq $(($2 * 20))); do "$1" && return 0; sleep 0.05; done
-    return 1
-}
-dialog_up() {
+settings_window() {
     alive || fail "/c ended: $(cat "$WORK/out.log")"
     DIALOG=$(app_window)
     [ -n "$DIALOG" ] || return 1
@@ -28,7 +23,7 @@ open_dialog() {
     env "$@" "$BIN" /c >>"$WORK/out.log" 2>&1 &
     PID=$!
     PIDS+=("$PID")
-    wait_for dialog_up 30 || fail "no settings window with $*"
+    wait_for settings_window 30 || fail "no settings window with $*"
     xdotool windowfocus --sync "$DIALOG"
 }
 close_dialog() {

@@ -24,11 +24,6 @@ output_up() {
     [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && OUTPUT=$(xdotool search --onlyvisible --classname weston 2>/dev/null | head -1) &&
         [ -n "$OUTPUT" ]
 }
-wait_for() {
-    local i
-    for i in $(seq $(($2 * 20))); do "$1" && return 0; sleep 0.05; done
-    return 1
-}
 wait_for output_up 30 || fail "weston did not start: $(tail -3 "$WORK/weston.log")"
 xdotool windowfocus --sync "$OUTPUT"
 

@@ -1,5 +1,6 @@
-# What every end-to-end fixture needs: an X server of its own and a fresh
-# profile folder. Sourced by the fixtures, which set WORK and fail first.
+# What every end-to-end fixture needs: an X server of its own, a fresh
+# profile folder and a wait on a condition. Sourced by the fixtures, which
+# set WORK and fail first.
 
 # An Xvfb of its own with the given screen size; sets XVFB_PID and DISPLAY.
 # The server picks a free display number and reports it, so parallel runs
@@ -26,4 +27,11 @@ fresh_profile() {
     local text
     text=$(cat)
     [ -z "$text" ] || printf '%s\n' "$text" >"$INI"
+}
+
+# Waits up to $2 seconds for command $1 (a function) to succeed.
+wait_for() {
+    local i
+    for i in $(seq $(($2 * 10))); do "$1" && return 0; sleep 0.1; done
+    return 1
 }
