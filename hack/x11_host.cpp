@@ -243,10 +243,24 @@ void SetPointerVisible(bool) {}
 bool GrabInput(bool) { return false; }
 void Beep() {}
 
-const plat::Backend kBackend = {
-    "x11-host", Open, Close, ShowWindow, HideWindow, Present, WaitEvent, Now, WallSeconds,
-    GetPointer, SetPointer, SetPointerVisible, GrabInput, Beep, nullptr, false,
-};
+const plat::Backend kBackend = [] {
+    plat::Backend b{};
+    b.name = "x11-host";
+    b.open = Open;
+    b.close = Close;
+    b.showWindow = ShowWindow;
+    b.hideWindow = HideWindow;
+    b.present = Present;
+    b.waitEvent = WaitEvent;
+    b.now = Now;
+    b.wallSeconds = WallSeconds;
+    b.getPointer = GetPointer;
+    b.setPointer = SetPointer;
+    b.setPointerVisible = SetPointerVisible;
+    b.grabInput = GrabInput;
+    b.beep = Beep;
+    return b;  // no desktop windows: no activation, no desktop frames
+}();
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "platform.h"
 #include "windows.h"
 
 namespace plat {
@@ -104,12 +105,10 @@ void ForgetWindowState(HWND hwnd);  // focus, capture, activation on destroy
 void ResetFocusState();
 
 // ---- Message queue ------------------------------------------------------
-void PostInput(const InputEvent &ev);    // queued input not from the backend
 void QueueSyntheticMouseMove();          // a window appeared under the pointer
 void RemoveWindowMessages(HWND hwnd);
 bool PresentScreen();                    // pushes dirty rectangles; true if any
 void ResetMessageState();
-bool ForcedQuit();
 
 // ---- Timers ------------------------------------------------------------
 // The earliest due time of any timer, UINT32_MAX when none.
@@ -151,15 +150,18 @@ void ResetGdi();
 HDC GetWindowDCInternal(HWND hwnd, bool wholeWindow, const Rect *clipClient);
 COLORREF SysColor(int index);
 uint32_t ToPixel(COLORREF c);
-// Draws text with '&' prefixes (the letter after one underlined, "&&" one '&').
-void DrawPrefixedText(HDC dc, int x, int y, LPCSTR text, int count, bool prefixes);
 int GdiObjectCount();
+void ForgetIcons();  // the icons loaded from the module
 
 // ---- System ------------------------------------------------------------
-const Backend *Be();
 HINSTANCE ModuleInstance();
 int ScreenWidth();
 int ScreenHeight();
-void ResetCursorState();
+// The folder of the program's files: $XDG_CONFIG_HOME/wubrix, or
+// ~/.config/wubrix of $HOME or of the user's entry in the password file.
+std::string ProfileFolder();
+// Creates a folder and its missing parents, each mode 0700; false with errno
+// set when it cannot be made or is not a folder.
+bool MakeFolders(const std::string &folder);
 
 }  // namespace plat

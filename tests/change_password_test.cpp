@@ -418,4 +418,45 @@ TEST_F(ChangePasswordHelp, EndingTheDialogQuitsHelpWhileTheLatestRequestSucceede
     EXPECT_TRUE(ViewerOpen());
 }
 
+TEST_F(DialogWrites, ChangePasswordShowsAFailedWriteAndStaysOpen) {
+    const std::string path = BlockTheFolder();
+    HWND dialog = 0;
+    std::string shown;
+    Steps({[&] {
+               dialog = GetActiveWindow();
+               hl::Type("Zq8NewValue");
+               hl::Key(VK_TAB);
+               hl::Type("Zq8NewValue");
+               hl::Key(VK_RETURN);
+           },
+           [&] { shown = TakeMessageBox(dialog); },
+           [&] {
+               EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog ended as if the password were saved";
+               hl::Key(VK_ESCAPE);
+           }});
+    EXPECT_EQ(0, RunSteps(DLG_CHANGEPASSWORD, DLGCHANGEPASSWORD));
+    EXPECT_NE(std::string::npos, shown.find("could not be saved")) << shown;
+    EXPECT_NE(std::string::npos, shown.find(path + ": Not a directory")) << shown;
+}
+
+TEST_F(DialogWrites, NewFileIsTheOwnersAloneAndAnExistingOneKeepsItsMode) {
+    umask(0);
+    Steps({[] {
+        hl::Type("Zq8NewValue");
+        hl::Key(VK_TAB);
+        hl::Type("Zq8NewValue");
+        hl::Key(VK_RETURN);
+    }});
+    ASSERT_FALSE(ProfileExists());
+    EXPECT_EQ(1, RunSteps(DLG_CHANGEPASSWORD, DLGCHANGEPASSWORD));
+    ASSERT_TRUE(ProfileExists());
+    EXPECT_EQ(0600u, ModeOf(ProfilePath()));
+
+    chmod(ProfilePath().c_str(), 0640);
+    Steps({[] { ClickItem(GetActiveWindow(), IDOK); }});
+    RunConfigDialog(MainInstance, FALSE);
+    EXPECT_NE(std::string::npos, ReadProfile().find("[ScreenSaver.Wubrix]")) << "the settings were not written";
+    EXPECT_EQ(0640u, ModeOf(ProfilePath()));
+}
+
 }  // namespace

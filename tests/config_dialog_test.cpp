@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "password_fixture.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
@@ -349,6 +350,24 @@ TEST_F(ConfigDialogTest, FailedWriteIsReportedAndTheDialogStaysOpen) {
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ReadProfile(), Written(5, 0, {0, 1, 1, 1, 1, 1}));
+}
+
+TEST_F(DialogWrites, ConfigurationDialogShowsAFailedWriteAndStaysOpen) {
+    const std::string path = BlockTheFolder();
+    HWND dialog = 0;
+    std::string shown;
+    Steps({[&] {
+               dialog = GetActiveWindow();
+               ClickItem(dialog, IDOK);  // Enter would press Cancel, its first tab stop
+           },
+           [&] { shown = TakeMessageBox(dialog); },
+           [&] {
+               EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog ended as if the settings were saved";
+               hl::Key(VK_ESCAPE);
+           }});
+    RunConfigDialog(MainInstance, FALSE);
+    EXPECT_NE(std::string::npos, shown.find("could not be saved")) << shown;
+    EXPECT_NE(std::string::npos, shown.find(path + ": Not a directory")) << shown;
 }
 
 }  // namespace

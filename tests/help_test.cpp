@@ -14,6 +14,7 @@
 #include "headless/headless.h"
 #include "help.h"
 #include "platform.h"
+#include "support/headless_fixture.h"
 #include "testing.h"
 
 namespace hl = plat::headless;
@@ -237,17 +238,11 @@ TEST(HelpLocation, TheProgramFolderIsTheRunningExecutablesFolder) {
 
 // ---- WinHelp and the viewer ------------------------------------------------
 
-class Help : public ::testing::Test {
+class Help : public testsupport::HeadlessTest {
 protected:
+    Help() : HeadlessTest(800, 600, 5, 5) {}
     void SetUp() override {
-        hl::Config c;
-        c.width = 800;
-        c.height = 600;
-        c.pointerX = 5;
-        c.pointerY = 5;
-        hl::Configure(c);
-        HINSTANCE prev;
-        inst = plat::Start(hl::Get(), nullptr, 0, &prev);
+        HeadlessTest::SetUp();
         file = tmp.Write("control.hlp", Slurp(SOURCE_DIR "/saver/resources/control.hlp"));
         std::string longText = "@topic 42 Long one\n";
         for (int i = 1; i <= 80; ++i) longText += "Paragraph number " + std::to_string(i) + ".\n\n";
@@ -261,16 +256,10 @@ protected:
         windows = plat::test::LiveWindows();
         gdiObjects = plat::test::LiveGdiObjects();
     }
-    void TearDown() override { plat::End(); }
-
     // Handles every message that is waiting, paints included.
     void Settle() {
         hl::After(1, [] { PostQuitMessage(0); });
-        MSG m;
-        while (GetMessage(&m, 0, 0, 0)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        }
+        RunUntilQuit();
         ASSERT_FALSE(hl::BlockedForever());
     }
     // What the screen shows in a rectangle, row by row.
@@ -302,7 +291,6 @@ protected:
                             inst, nullptr);
     }
 
-    HINSTANCE inst = 0;
     TempFolder tmp;
     std::string file, longFile;
     int windows = 0, gdiObjects = 0;

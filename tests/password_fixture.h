@@ -3,13 +3,19 @@
 // loaded, scheduled steps of a dialog's run, and small readers of dialogs.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "headless/headless.h"
 #include "password/password.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "support/saver_fixture.h"
@@ -126,4 +132,39 @@ protected:
 
     HWND owner = 0;
     int stepsScheduled = 0, stepsRun = 0;
+};
+
+// The dialogs' writes of control.ini: a write that fails is shown to the
+// user with the file's name and the dialog stays open, nothing being taken
+// for saved; a new control.ini is readable by its owner only, whatever the
+// umask, and an existing one keeps its permissions.
+class DialogWrites : public PasswordDialogTest {
+protected:
+    void SetUp() override {
+        PasswordDialogTest::SetUp();
+        // SaverMain's part: the saver's section, where the settings go.
+        LoadString(MainInstance, IDS_SAVERSECTION, SaverTexts.SaverSection, sizeof SaverTexts.SaverSection);
+    }
+    // Makes the profile's folder a plain file, so that no write can make
+    // control.ini, root's included; returns the path the error names.
+    std::string BlockTheFolder() {
+        std::string folder = ProfilePath().substr(0, ProfilePath().rfind('/'));
+        std::filesystem::remove_all(folder);
+        std::ofstream(folder) << "not a folder";
+        return ProfilePath();
+    }
+    // The message box that is up: its text, then Enter to dismiss it.
+    static std::string TakeMessageBox(HWND under) {
+        HWND box = GetActiveWindow();
+        std::string all;
+        if (box == under) return all;
+        for (const std::string &t : ChildTexts(box)) all += t + "|";
+        hl::Key(VK_RETURN);
+        return all;
+    }
+    static mode_t ModeOf(const std::string &path) {
+        struct stat st {};
+        stat(path.c_str(), &st);
+        return st.st_mode & 07777;
+    }
 };

@@ -1,17 +1,25 @@
-// Private profile files: lookup rules, safe reading of any content, and
-// writes that change one line and replace the file atomically.
+// Private profile files: lookup rules, safe reading of any content, writes
+// that change one line and replace the file atomically, and the faults
+// around them: a writer killed at any moment, writers racing each other,
+// files that cannot be written.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "windows.h"
@@ -56,6 +64,17 @@ protected:
         char buf[512];
         GetLastProfileError(buf, sizeof buf);
         return buf;
+    }
+    // Closes the pipe that the child processes wait on, so that they start
+    // at once, and expects each to end with 0.
+    static void StartAndReap(int go[2], const std::vector<pid_t> &children) {
+        close(go[0]);
+        close(go[1]);
+        for (pid_t pid : children) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
     }
 
     std::string root, folder, ini;
@@ -118,7 +137,7 @@ TEST_F(ProfileTest, StringCopiesAtMostSizeMinusOneBytesAsTheyAre) {
 TEST_F(ProfileTest, AnyContentReadsSafely) {
     std::string allBytes;
     for (int i = 0; i < 4096; ++i) allBytes.push_back(char((i * 7919) >> 3));
-    std::string hugeLine(1 << 20, 'x');
+    std::string hugeLine((1 << 20) - 16, 'x');  // the file stays within the 1 MiB read
     struct Case { std::string name, content, expected; } cases[] = {
         {"binary", allBytes + "\n[S]\nk=v\n", "v"},
         {"NUL bytes", "a\0b=c\n[S\0]\n[S]\nk\0=no\nk=v\0w\n"s, "v"},
@@ -136,9 +155,174 @@ TEST_F(ProfileTest, AnyContentReadsSafely) {
         EXPECT_EQ(c.expected, Str("S", "k")) << c.name;
         EXPECT_EQ(77u, Int("T", "k")) << c.name;
     }
-    std::filesystem::remove(ini);
-    std::filesystem::create_directories(ini);  // a folder in the file's place
-    EXPECT_EQ("<def>", Str("S", "k"));
+}
+
+// What can stand in the file's place: each reads as the default, and the
+// read says whether the key was found, missing, or the file unreadable and
+// why; a write there fails with the same reason and leaves it as it was.
+// A FIFO or a device is never read from, so a read neither blocks nor runs
+// on for ever.
+TEST_F(ProfileTest, ReadsTellAMissingKeyFromAFileThatCannotBeRead) {
+    struct Case {
+        const char *name;
+        std::function<void(const std::string &)> make;
+        UINT status;
+        const char *reason;  // "" when no failure is reported
+    } cases[] = {
+        {"the key", [&](const std::string &) { Put("[S]\nk=5\n"); }, PROFILE_READ_FOUND, ""},
+        {"no key", [&](const std::string &) { Put("[S]\nother=5\n"); }, PROFILE_READ_NOKEY, ""},
+        {"no file", [](const std::string &) {}, PROFILE_READ_NOFILE, ""},
+        {"no folder", [&](const std::string &) { std::filesystem::remove_all(folder); }, PROFILE_READ_NOFILE, ""},
+        {"a folder", [](const std::string &p) { std::filesystem::create_directories(p); },
+         PROFILE_READ_FAILED, "Is a directory"},
+        {"a FIFO", [](const std::string &p) { ASSERT_EQ(0, mkfifo(p.c_str(), 0600)); }, PROFILE_READ_FAILED,
+         "not a regular file"},
+        {"a device", [](const std::string &p) { std::filesystem::create_symlink("/dev/zero", p); },
+         PROFILE_READ_FAILED, "not a regular file"},
+        {"a link to a FIFO",
+         [&](const std::string &p) {
+             ASSERT_EQ(0, mkfifo((root + "/fifo").c_str(), 0600));
+             std::filesystem::create_symlink(root + "/fifo", p);
+         },
+         PROFILE_READ_FAILED, "not a regular file"},
+        {"a link loop", [](const std::string &p) { std::filesystem::create_symlink(p, p); },
+         PROFILE_READ_FAILED, "Too many levels of symbolic links"},
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove_all(ini);
+        std::filesystem::remove_all(root + "/fifo");
+        std::filesystem::create_directories(folder);
+        c.make(ini);
+        EXPECT_EQ(c.status == PROFILE_READ_FOUND ? 5u : 77u, Int("S", "k")) << c.name;
+        EXPECT_EQ(c.status, GetLastProfileRead()) << c.name;
+        EXPECT_EQ(c.status == PROFILE_READ_FOUND ? "5" : "<def>", Str("S", "k")) << c.name;
+        EXPECT_EQ(c.status, GetLastProfileRead()) << c.name;
+        if (c.status != PROFILE_READ_FAILED) continue;
+        EXPECT_EQ(ini + ": " + c.reason, LastError()) << c.name;
+        std::filesystem::file_status before = std::filesystem::symlink_status(ini);
+        EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "control.ini")) << c.name;
+        EXPECT_EQ(ini + ": " + c.reason, LastError()) << c.name;
+        EXPECT_EQ(before.type(), std::filesystem::symlink_status(ini).type()) << c.name;
+    }
+}
+
+// A file that the user may not read reads as unreadable, not as missing.
+TEST_F(ProfileTest, UnreadableFileIsToldFromAMissingOne) {
+    Put("[S]\nk=5\n");
+    chmod(ini.c_str(), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+        bool ok = Int("S", "k") == 77 && GetLastProfileRead() == PROFILE_READ_FAILED &&
+                  LastError() == ini + ": Permission denied";
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// Only the first MiB of a file is read; a write never grows a file past it
+// nor touches a larger file, and so never loses what lies beyond.
+TEST_F(ProfileTest, FilesAreReadAndWrittenUpToOneMebibyte) {
+    const size_t kLimit = 1 << 20;
+    auto Filler = [](size_t size) {  // comment lines of that many bytes in all
+        std::string f;
+        while (f.size() + 64 < size) f += ";" + std::string(62, 'c') + "\n";
+        return f + ";" + std::string(size - f.size() - 2, 'c') + "\n";
+    };
+    struct Case {
+        const char *name;
+        std::string before;
+        UINT read;    // k in section S
+        bool writes;  // k=7 can be set
+    } cases[] = {
+        {"key at the end of a 1 MiB file", Filler(kLimit - 8) + "[S]\nk=5\n", 5, true},
+        {"key past the first MiB", Filler(kLimit) + "[S]\nk=5\n", 77, false},
+        {"key in the first MiB of a larger file", "[S]\nk=5\n" + Filler(kLimit), 5, false},
+        {"a write that would grow past 1 MiB", Filler(kLimit - 4) + "[S]\n", 77, false},
+        {"a write that keeps the size at 1 MiB", Filler(kLimit - 8) + "[S]\nk=9\n", 9, true},
+    };
+    for (const Case &c : cases) {
+        Put(c.before);
+        EXPECT_EQ(c.read, Int("S", "k")) << c.name;
+        EXPECT_EQ(c.writes, bool(WritePrivateProfileString("S", "k", "7", "control.ini"))) << c.name;
+        if (c.writes) {
+            EXPECT_EQ(7u, Int("S", "k")) << c.name;
+            EXPECT_LE(Get().size(), kLimit) << c.name;
+        } else {
+            EXPECT_EQ(ini + ": File too large", LastError()) << c.name;
+            EXPECT_TRUE(Get() == c.before) << c.name << ": the file changed";
+        }
+    }
+}
+
+// A UTF-8 byte order mark at the start is no part of the first line, and a
+// write keeps it.
+TEST_F(ProfileTest, ByteOrderMarkIsSkippedAndKept) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char *name;
+        std::string before;
+        UINT read;  // k in section S
+        std::string after;
+    } cases[] = {
+        {"first section", bom + "[S]\nk=5\n", 5, bom + "[S]\nk=7\n"},
+        {"CRLF file", bom + "[S]\r\nk=5\r\n", 5, bom + "[S]\r\nk=7\r\n"},
+        {"only the mark", bom, 77, bom + "[S]\nk=7\n"},
+        {"a mark not at the start", "[T]\n" + bom + "[S]\nk=5\n", 77,
+         "[T]\n" + bom + "[S]\nk=5\n[S]\nk=7\n"},
+    };
+    for (const Case &c : cases) {
+        Put(c.before);
+        EXPECT_EQ(c.read, Int("S", "k")) << c.name;
+        EXPECT_TRUE(WritePrivateProfileString("S", "k", "7", "control.ini")) << c.name;
+        EXPECT_EQ(c.after, Get()) << c.name;
+    }
+}
+
+// A control.ini that is a symbolic link, as dotfile managers make them,
+// stays one: the file it names gets the new text, keeps its mode, and is
+// replaced in its own folder; neither folder keeps a temporary file.
+TEST_F(ProfileTest, SymbolicLinkIsWrittenThrough) {
+    const std::string dots = root + "/dotfiles";
+    struct Case {
+        const char *name;
+        std::string link;    // what control.ini points to
+        std::string target;  // the file written
+        bool exists;
+    } cases[] = {
+        {"absolute link", dots + "/wubrix.ini", dots + "/wubrix.ini", true},
+        {"relative link", "../../dotfiles/wubrix.ini", dots + "/wubrix.ini", true},
+        {"link to a link", dots + "/second", dots + "/wubrix.ini", true},
+        {"dangling link", dots + "/new.ini", dots + "/new.ini", false},
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove_all(dots);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(dots);
+        std::filesystem::create_directories(folder);
+        if (c.exists) {
+            Put("; kept\n[S]\nk=1\n", dots + "/wubrix.ini");
+            chmod((dots + "/wubrix.ini").c_str(), 0640);
+        }
+        std::filesystem::create_symlink("wubrix.ini", dots + "/second");
+        std::filesystem::create_symlink(c.link, ini);
+        ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", "control.ini")) << c.name << ": " << LastError();
+        EXPECT_TRUE(std::filesystem::is_symlink(ini)) << c.name;
+        EXPECT_EQ(c.link, std::filesystem::read_symlink(ini).string()) << c.name;
+        EXPECT_EQ(c.exists ? "; kept\n[S]\nk=2\n" : "[S]\nk=2\n", Get(c.target)) << c.name;
+        struct stat st;
+        ASSERT_EQ(0, lstat(c.target.c_str(), &st)) << c.name;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << c.name;
+        EXPECT_EQ(c.exists ? 0640u : 0600u, st.st_mode & 07777) << c.name;
+        EXPECT_EQ(2u, Int("S", "k")) << c.name;
+        size_t entries = 0;
+        for (const std::string &f : {folder, dots})
+            for (const auto &e : std::filesystem::directory_iterator(f)) entries += e.path().filename().string()[0] == '.';
+        EXPECT_EQ(0u, entries) << c.name << ": a temporary file was left";
+    }
 }
 
 TEST_F(ProfileTest, BareNamesLiveInTheConfigFolder) {
@@ -300,19 +484,173 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
         }
         pids.push_back(pid);
     }
-    close(go[0]);
-    close(go[1]);
-    for (pid_t pid : pids) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    StartAndReap(go, pids);
     for (int w = 0; w < kWriters; ++w)
         for (int k = 0; k < kKeys; ++k) {
             char key[16];
             wsprintf(key, "W%dK%d", w, k);
             EXPECT_EQ(UINT(k), Int(w ? "Odd" : "Even", key, 9999)) << key;
         }
+}
+
+// ---- Faults: writers killed or racing, files that cannot be written ----------
+// The same folder, made at the start: the faults are about writes.
+class ProfileFaults : public ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        std::filesystem::create_directories(folder);
+    }
+
+    // Runs body in a child process as an unprivileged user (root writes
+    // anywhere); true when it exited with 0.
+    template <class Body>
+    bool AsNobody(Body body) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+            _exit(body() ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+};
+
+// A file as other programs leave it: comments, other sections, CR LF line
+// ends, and enough of it that a write takes a while.
+std::string SharedFile(const std::string &password) {
+    std::string t = "; shared settings\r\n[Desktop]\r\nWallpaper=(None)\r\n\r\n";
+    for (int i = 0; i < 2000; ++i)
+        t += "[Other" + std::to_string(i) + "]\r\nKey=value of another program, number " +
+             std::to_string(i) + "\r\n";
+    t += "[ScreenSaver]\r\nPassword=" + password + "\r\n";
+    return t;
+}
+
+// A writer killed with SIGKILL at random moments while it rewrites the
+// file: every time, the file is whole, either as it was before the write
+// or as the write makes it; the next writer is not held up by the killed
+// one's lock, and removes the temporary files the killed ones left.
+TEST_F(ProfileFaults, WriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
+    const std::string before = SharedFile("OLD-VALUE"), after = SharedFile("new-value");
+    // How long one write takes here: the kills land within a few of them.
+    Put(after);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i)
+        WritePrivateProfileString("ScreenSaver", "Password", i % 2 ? "OLD-VALUE" : "new-value", "control.ini");
+    const long writeUs = std::max(50L, long(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                 std::chrono::steady_clock::now() - start)
+                                                 .count() / 4));
+    ASSERT_EQ(before, Get());
+    std::mt19937 random(20240601);
+    int seenBefore = 0, seenAfter = 0;
+    for (int round = 0; round < 150; ++round) {
+        int ready[2];
+        ASSERT_EQ(0, pipe(ready));
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(ready[0]);
+            if (write(ready[1], "x", 1) != 1) _exit(2);
+            // Back and forth, so that a kill lands in every part of a write.
+            for (bool toNew = Get() == before;; toNew = !toNew)
+                WritePrivateProfileString("ScreenSaver", "Password", toNew ? "new-value" : "OLD-VALUE",
+                                          "control.ini");
+        }
+        close(ready[1]);
+        char c;
+        ASSERT_EQ(1, read(ready[0], &c, 1));
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (3 * writeUs)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        std::string now = Get();
+        ASSERT_TRUE(now == before || now == after)
+            << "round " << round << ": the file is cut or mixed (" << now.size() << " bytes)";
+        (now == before ? seenBefore : seenAfter)++;
+    }
+    // The kills hit writes that had not yet replaced the file and ones that had.
+    EXPECT_GT(seenBefore, 0);
+    EXPECT_GT(seenAfter, 0);
+    EXPECT_TRUE(WritePrivateProfileString("ScreenSaver", "Password", "last", "control.ini"));
+    EXPECT_EQ(SharedFile("last"), Get());
+    // The killed writers' temporary copies are gone with that write.
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+    EXPECT_EQ(std::vector<std::string>{"control.ini"}, names);
+}
+
+// Two copies of the program writing at once, as a configuration dialog (its
+// eight settings, one after the other) and a change-password dialog do,
+// while a third program writes keys of its own into the same sections:
+// every key of each is there at the end.
+TEST_F(ProfileFaults, WritersAtOnceLoseNoKey) {
+    Put("[ScreenSaver]\nForeign=1\n[ScreenSaver.Wubrix]\n");
+    const char *const settings[] = {"Speed", "PWProtected", "Bass", "Drums",
+                                    "Wubrix", "Guitar", "Keyboard", "Names"};
+    const int kRounds = 40;
+    int go[2];
+    ASSERT_EQ(0, pipe(go));
+    std::vector<pid_t> writers;
+    for (int w = 0; w < 3; ++w) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(go[1]);
+            char c;
+            if (read(go[0], &c, 1) != 0) _exit(2);  // all start when the pipe closes
+            bool ok = true;
+            for (int r = 0; r < kRounds; ++r) {
+                std::string n = std::to_string(r);
+                if (w == 0)
+                    for (const char *key : settings)
+                        ok &= WritePrivateProfileString("ScreenSaver.Wubrix", key, n.c_str(), "control.ini") != 0;
+                else if (w == 1)
+                    ok &= WritePrivateProfileString("ScreenSaver", "Password", ("pw" + n).c_str(), "control.ini") != 0;
+                else
+                    ok &= WritePrivateProfileString(r % 2 ? "ScreenSaver" : "ScreenSaver.Wubrix",
+                                                    ("Other" + n).c_str(), n.c_str(), "control.ini") != 0;
+            }
+            _exit(ok ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    StartAndReap(go, writers);
+    char buf[64];
+    for (const char *key : settings)
+        EXPECT_EQ(UINT(kRounds - 1), GetPrivateProfileInt("ScreenSaver.Wubrix", key, 999, "control.ini")) << key;
+    GetPrivateProfileString("ScreenSaver", "Password", "", buf, sizeof buf, "control.ini");
+    EXPECT_STREQ(("pw" + std::to_string(kRounds - 1)).c_str(), buf);
+    EXPECT_EQ(1u, GetPrivateProfileInt("ScreenSaver", "Foreign", 0, "control.ini"));
+    for (int r = 0; r < kRounds; ++r)
+        EXPECT_EQ(UINT(r), GetPrivateProfileInt(r % 2 ? "ScreenSaver" : "ScreenSaver.Wubrix",
+                                                ("Other" + std::to_string(r)).c_str(), 999, "control.ini"))
+            << r;
+}
+
+// Files that cannot be written: the write fails, the reason names the file,
+// and the file stays as it was.
+TEST_F(ProfileFaults, UnwritableFileIsReportedAndKept) {
+    const std::string content = "[ScreenSaver]\nPassword=KEPT\n";
+    chmod(folder.c_str(), 0777);  // the folder may be written; the file may not
+
+    Put(content);
+    chmod(ini.c_str(), 0444);
+    EXPECT_TRUE(AsNobody([&] {
+        return !WritePrivateProfileString("ScreenSaver", "Password", "changed", "control.ini") &&
+               LastError() == ini + ": Permission denied";
+    })) << "a read-only control.ini was written";
+    EXPECT_EQ(content, Get());
+
+    // A folder where the file should be.
+    std::filesystem::remove(ini);
+    std::filesystem::create_directory(ini);
+    EXPECT_FALSE(WritePrivateProfileString("ScreenSaver", "Password", "changed", "control.ini"));
+    EXPECT_EQ(ini + ": Is a directory", LastError());
 }
 
 }  // namespace

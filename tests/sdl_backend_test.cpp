@@ -375,6 +375,59 @@ TEST_F(ScaledSdlBackendTest, TopLevelsAreTwiceTheirSize) {
     EXPECT_NE(std::string::npos, geometry.find("Absolute upper-left X:  241")) << geometry;
 }
 
+// A click that comes right with the focus (a window just shown and
+// focused, or clicked while the program was busy) is a click all the same,
+// as on Windows, where a click that activates a window also reaches it.
+TEST_F(SdlBackendTest, ClickThatComesWithTheFocusIsKept) {
+    be->showWindow({7, {50, 60, 250, 160}, "First", false});
+    be->showWindow({8, {300, 60, 500, 160}, "Second", false});
+    Settle();
+    std::string first = Output("xdotool search --name First | head -1");
+    std::string second = Output("xdotool search --name Second | head -1");
+    ASSERT_FALSE(first.empty() || second.empty());
+    first.pop_back();
+    second.pop_back();
+    Run("xdotool windowfocus --sync " + first);
+    Settle(100);
+    seen.clear();
+    // The focus and the click reach the program together: both are queued
+    // before it looks at its input again.
+    Run("xdotool mousemove --sync 400 110 windowfocus --sync " + second + " click 1");
+    plat::InputEvent ev;
+    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) { return e.kind == plat::InputEvent::ButtonDown; }, &ev))
+        << "the click was lost";
+    EXPECT_EQ(8, ev.window);
+    EXPECT_EQ(400, ev.x);
+    EXPECT_EQ(110, ev.y);
+}
+
+// A release that never reaches the program's window (here: the window went
+// away under the pressed button, so the release goes to the root) is
+// reported all the same, from the pointer's state: a button pressed in the
+// program is never left down.
+TEST_F(SdlBackendTest, ReleaseThatNeverArrivesIsReportedFromThePointersState) {
+    be->showWindow({7, {50, 60, 250, 160}, "First", false});
+    Settle();
+    seen.clear();
+    Run("xdotool mousemove --sync 100 110 mousedown 1");
+    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) { return e.kind == plat::InputEvent::ButtonDown; }));
+    be->hideWindow(7);
+    Settle(100);
+    seen.clear();
+    Run("xdotool mousemove --sync 300 300 mouseup 1");
+    plat::InputEvent ev;
+    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) { return e.kind == plat::InputEvent::ButtonUp; }, &ev))
+        << "the button was left down";
+    EXPECT_EQ(1, ev.button);
+    EXPECT_EQ(7, ev.window);
+    EXPECT_EQ(300, ev.x);
+    EXPECT_EQ(300, ev.y);
+    Settle(200);
+    int ups = 0;
+    for (const plat::InputEvent &e : seen) ups += e.kind == plat::InputEvent::ButtonUp;
+    EXPECT_EQ(1, ups) << "one release, reported once";
+}
+
 // An exposed window is drawn again from the last presented surface, and
 // a top-level hidden behind the full screen gets its own window back when
 // the full screen goes.

@@ -60,6 +60,7 @@ TEST_P(CommandLineTest, ChoosesTheModeAndTheOwner) {
     SetActiveWindow(active);
     MainSaverWindow = 0x1234;
     At(kInput, [&] {
+        EXPECT_EQ(plat::headless::Grabbed(), c.runMode) << "the keyboard and pointer are held in run mode only";
         if (c.runMode) {
             char name[40] = "";
             GetClassName(MainSaverWindow, name, sizeof name);
@@ -256,6 +257,27 @@ TEST_F(ShellTest, PointerIsHiddenOverTheSaver) {
         MoveMouse(kPx + 1, kPy);
     });
     At(kInput + 10, [] { EXPECT_FALSE(plat::headless::PointerVisible()); });
+    Deadline(kDeadline);
+    Run("/s");
+}
+
+// Behind the password prompt the saver window is disabled; it still hides
+// the pointer, and the prompt shows it.
+TEST_F(ShellTest, PointerIsHiddenOverTheSaverWhileThePromptIsUp) {
+    WriteProfile(SaverSection("PWProtected=1\n"));
+    Start(kW, kH);
+    At(kInput, [] { plat::headless::Key('A'); });
+    At(kInput + 50, [] {
+        ASSERT_TRUE(PasswordPromptUp);
+        RECT prompt;
+        GetWindowRect(GetActiveWindow(), &prompt);
+        MoveMouse((prompt.left + prompt.right) / 2, (prompt.top + prompt.bottom) / 2);
+    });
+    At(kInput + 60, [] {
+        EXPECT_TRUE(plat::headless::PointerVisible()) << "the arrow over the prompt";
+        MoveMouse(5, 5);
+    });
+    At(kInput + 70, [] { EXPECT_FALSE(plat::headless::PointerVisible()) << "over the saver window"; });
     Deadline(kDeadline);
     Run("/s");
 }

@@ -21,6 +21,9 @@ HINSTANCE Start(const Backend *backend, const uint8_t *res, size_t resSize,
                 HINSTANCE *previous);
 // Destroys what is left, closes the display and lets go of the instance lock.
 void End();
+// Keeps what the process holds (a typed password) out of core files and
+// away from debuggers of the same user: no core file, not dumpable.
+void KeepMemoryPrivate();
 
 // The pixels of a 32 x 32 icon as 0xAARRGGBB, row by row from the top,
 // fully transparent where the icon's mask lets the background show: the

@@ -27,7 +27,16 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, i
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
 // ---- Extensions of this platform ---------------------------------------
-// A one-line account of the last profile write that failed: the file's full
-// path and the reason ("/home/u/.config/wubrix/control.ini: Permission
-// denied"). Returns its length; 0 when no write has failed.
+// A one-line account of the last profile write or read that failed: the
+// file's full path and the reason ("/home/u/.config/wubrix/control.ini:
+// Permission denied"). Returns its length; 0 when none has failed.
 int GetLastProfileError(LPSTR buf, int size);
+
+// What the last GetPrivateProfileInt or GetPrivateProfileString found. Both
+// give their default in every case but the first; this tells a key that is
+// not there from a file that could not be read.
+#define PROFILE_READ_FOUND 0   // the key, in a file that was read
+#define PROFILE_READ_NOKEY 1   // the file was read; the section or the key is not in it
+#define PROFILE_READ_NOFILE 2  // there is no such file (or folder)
+#define PROFILE_READ_FAILED 3  // the file is there and could not be read: GetLastProfileError says why
+UINT GetLastProfileRead(void);

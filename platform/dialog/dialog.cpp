@@ -6,6 +6,7 @@
 
 #include "dialog_internal.h"
 #include "farptr.h"
+#include "internal.h"
 #include "menu.h"
 #include "platform.h"
 #include "resource.h"
@@ -39,11 +40,11 @@ struct DialogState {
     ModalRun *run = nullptr;
 };
 
-std::unordered_map<HWND, DialogState> dialogs;
+std::unordered_map<HWND, DialogState> g_dialogs;
 
 DialogState *Find(HWND dlg) {
-    auto it = dialogs.find(dlg);
-    return it == dialogs.end() ? nullptr : &it->second;
+    auto it = g_dialogs.find(dlg);
+    return it == g_dialogs.end() ? nullptr : &it->second;
 }
 
 struct BaseUnits {
@@ -74,12 +75,6 @@ HFONT CreateTemplateFont(const res::DialogTemplate &t) {
                       t.faceName.c_str());
 }
 
-// A popup's owner is the top-level window that holds the window given.
-HWND TopLevelOf(HWND wnd) {
-    while (wnd && (StyleOf(wnd) & WS_CHILD)) wnd = GetParent(wnd);
-    return wnd;
-}
-
 void NoteFocus(HWND dlg) {
     HWND focus = GetFocus();
     if (DialogState *st = Find(dlg); st && ControlOf(dlg, focus)) st->savedFocus = focus;
@@ -105,10 +100,10 @@ void EraseBackground(HWND dlg, HDC dc) {
 }
 
 void Forget(HWND dlg) {
-    auto it = dialogs.find(dlg);
-    if (it == dialogs.end()) return;
+    auto it = g_dialogs.find(dlg);
+    if (it == g_dialogs.end()) return;
     if (it->second.font) DeleteObject(it->second.font);
-    dialogs.erase(it);
+    g_dialogs.erase(it);
 }
 
 // What the window procedure returns for a message that the dialog procedure
@@ -164,7 +159,7 @@ HWND CreateBox(HINSTANCE inst, const res::DialogTemplate &t, ModalRun *run, DLGP
         if (font) DeleteObject(font);
         return 0;
     }
-    DialogState &st = dialogs[dlg];
+    DialogState &st = g_dialogs[dlg];
     st.proc = proc;
     st.font = font;
     st.baseX = units.x;

@@ -60,7 +60,7 @@ struct Box {
     const char *caption;
 };
 
-std::unordered_map<HWND, const Box *> boxes;
+std::unordered_map<HWND, const Box *> g_boxes;
 
 // Esc and Close give IDCANCEL; a box without Cancel answers IDOK when OK is
 // its only button and ignores them otherwise.
@@ -131,7 +131,7 @@ BOOL CALLBACK MessageBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: {
         const Box &box = *static_cast<const Box *>(GetFarPointer(lParam));
-        boxes[dlg] = &box;
+        g_boxes[dlg] = &box;
         Layout(dlg, box);
         if (LPCSTR icon = IconName(box.type))
             SendDlgItemMessage(dlg, kIconId, STM_SETICON, LoadIcon(0, icon), 0);
@@ -142,8 +142,8 @@ BOOL CALLBACK MessageBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     }
     case WM_COMMAND: {
-        auto it = boxes.find(dlg);
-        if (it == boxes.end()) return FALSE;
+        auto it = g_boxes.find(dlg);
+        if (it == g_boxes.end()) return FALSE;
         const ButtonSet &set = it->second->buttons;
         int result = 0;
         if (wParam == IDCANCEL)
@@ -154,7 +154,7 @@ BOOL CALLBACK MessageBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_NCDESTROY:
-        boxes.erase(dlg);
+        g_boxes.erase(dlg);
         return FALSE;
     }
     return FALSE;

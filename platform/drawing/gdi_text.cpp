@@ -115,13 +115,6 @@ std::vector<Line> BreakLines(font::Font *f, const char *text, int count, int wid
 
 }  // namespace
 
-void DrawPrefixedText(HDC h, int x, int y, LPCSTR text, int count, bool prefixes) {
-    DC *dc = DCOf(h);
-    if (!dc || !text) return;
-    if (count < 0) count = (int)std::strlen(text);
-    DrawLine(*dc, x, y, StripPrefixes(text, count, prefixes), dc->clip);
-}
-
 }  // namespace plat
 
 using namespace plat;

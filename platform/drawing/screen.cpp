@@ -105,8 +105,8 @@ void MarkDirty(const Rect &r) {
 }
 
 bool PresentScreen() {
-    if (g_screen.dirty.empty() || !Be()) return false;
-    Be()->present(g_screen.pixels.data(), g_screen.width, kScreenPalette, g_screen.dirty.data(),
+    if (g_screen.dirty.empty() || !CurrentBackend()) return false;
+    CurrentBackend()->present(g_screen.pixels.data(), g_screen.width, kScreenPalette, g_screen.dirty.data(),
                   (int)g_screen.dirty.size());
     g_screen.dirty.clear();
     return true;

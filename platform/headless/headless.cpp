@@ -7,6 +7,8 @@
 #include <deque>
 #include <map>
 
+#include "cp1252.h"
+
 namespace plat::headless {
 
 namespace {
@@ -40,100 +42,104 @@ struct State {
     bool blocked = false;
     bool open = false;
 };
-State g;
+State g_state;
 
 void Push(InputEvent ev) {
-    ev.time = g.now;
+    ev.time = g_state.now;
     ev.x = ev.kind == InputEvent::MouseMove || ev.kind == InputEvent::ButtonDown ||
                    ev.kind == InputEvent::ButtonUp
                ? ev.x
-               : g.px;
+               : g_state.px;
     if (ev.kind != InputEvent::MouseMove && ev.kind != InputEvent::ButtonDown &&
         ev.kind != InputEvent::ButtonUp)
-        ev.y = g.py;
-    g.input.push_back(ev);
+        ev.y = g_state.py;
+    g_state.input.push_back(ev);
 }
 
 bool Open(int *w, int *h, char *err, int errSize) {
-    if (g.config.failOpen) {
+    if (g_state.config.failOpen) {
         std::snprintf(err, errSize, "no display (headless backend told to fail)");
         return false;
     }
-    *w = g.config.width;
-    *h = g.config.height;
-    g.frame.assign((size_t)*w * *h, 0);
-    g.open = true;
+    *w = g_state.config.width;
+    *h = g_state.config.height;
+    g_state.frame.assign((size_t)*w * *h, 0);
+    g_state.open = true;
     return true;
 }
 
-void Close() { g.open = false; }
+void Close() { g_state.open = false; }
 
 void ShowWindow(const TopLevel &t) {
-    g.titles[t.hwnd] = t.title ? t.title : "";
+    g_state.titles[t.hwnd] = t.title ? t.title : "";
     TopLevel copy = t;
-    copy.title = g.titles[t.hwnd].c_str();
-    g.shown[t.hwnd] = copy;
+    copy.title = g_state.titles[t.hwnd].c_str();
+    g_state.shown[t.hwnd] = copy;
 }
 
 void HideWindow(uint16_t hwnd) {
-    g.shown.erase(hwnd);
-    g.titles.erase(hwnd);
+    g_state.shown.erase(hwnd);
+    g_state.titles.erase(hwnd);
 }
 
 void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count) {
-    if (palette != g.lastPalette) std::memcpy(g.palette, palette, sizeof g.palette);
-    g.lastPalette = palette;
+    if (palette != g_state.lastPalette) std::memcpy(g_state.palette, palette, sizeof g_state.palette);
+    g_state.lastPalette = palette;
     for (int i = 0; i < count; ++i) {
         const Rect &r = rects[i];
-        size_t width = g.config.width;
-        CopyIndices(pixels + (size_t)r.top * pitch + r.left, pitch, &g.frame[r.top * width + r.left], width,
+        size_t width = g_state.config.width;
+        CopyIndices(pixels + (size_t)r.top * pitch + r.left, pitch, &g_state.frame[r.top * width + r.left], width,
                     r.width(), r.height());
-        g.presented.push_back(r);
+        g_state.presented.push_back(r);
     }
 }
 
 bool WaitEvent(InputEvent *ev, uint32_t deadline) {
     for (;;) {
-        if (!g.input.empty()) {
-            *ev = g.input.front();
-            g.input.pop_front();
+        if (!g_state.input.empty()) {
+            *ev = g_state.input.front();
+            g_state.input.pop_front();
             return true;
         }
-        auto next = std::min_element(g.actions.begin(), g.actions.end(), [](const Action &a, const Action &b) {
+        auto next = std::min_element(g_state.actions.begin(), g_state.actions.end(), [](const Action &a, const Action &b) {
             return a.time != b.time ? a.time < b.time : a.order < b.order;
         });
-        if (next != g.actions.end() && (deadline == UINT32_MAX || next->time <= deadline)) {
+        if (next != g_state.actions.end() && (deadline == UINT32_MAX || next->time <= deadline)) {
             Action a = std::move(*next);
-            g.actions.erase(next);
-            g.now = std::max(g.now, a.time);
+            g_state.actions.erase(next);
+            g_state.now = std::max(g_state.now, a.time);
             a.run();
-            return false;  // the program looks at its queues again
+            // The program looks at its queues again; input the action gave
+            // is there at once, as on a display, where a wait that ends with
+            // nothing means nothing came.
+            if (!g_state.input.empty()) continue;
+            return false;
         }
         if (deadline == UINT32_MAX) {
-            g.blocked = true;
+            g_state.blocked = true;
             *ev = InputEvent{};
             ev->kind = InputEvent::Quit;
-            ev->time = g.now;
+            ev->time = g_state.now;
             return true;
         }
-        g.now = std::max(g.now, deadline);
+        g_state.now = std::max(g_state.now, deadline);
         return false;
     }
 }
 
-uint32_t NowMs() { return g.now; }
-long WallSeconds() { return g.config.wallSeconds + (long)((g.now - g.config.startMs) / 1000); }
+uint32_t NowMs() { return g_state.now; }
+long WallSeconds() { return g_state.config.wallSeconds + (long)((g_state.now - g_state.config.startMs) / 1000); }
 
 bool GetPointer(int *x, int *y) {
-    *x = g.px;
-    *y = g.py;
-    return g.pointerKnown;
+    *x = g_state.px;
+    *y = g_state.py;
+    return g_state.pointerKnown;
 }
 
 void SetPointer(int x, int y) {
-    if (x == g.px && y == g.py) return;
-    g.px = x;
-    g.py = y;
+    if (x == g_state.px && y == g_state.py) return;
+    g_state.px = x;
+    g_state.py = y;
     InputEvent ev;
     ev.kind = InputEvent::MouseMove;
     ev.x = x;
@@ -141,20 +147,41 @@ void SetPointer(int x, int y) {
     Push(ev);  // the desktop reports a warped pointer as a movement
 }
 
-void SetPointerVisible(bool visible) { g.pointerVisible = visible; }
+void SetPointerVisible(bool visible) { g_state.pointerVisible = visible; }
 
 bool GrabInput(bool on) {
-    g.grabbed = on;
+    g_state.grabbed = on;
     return true;
 }
 
-void Beep() { ++g.beeps; }
+void Beep() { ++g_state.beeps; }
 
-void Activate(uint16_t hwnd) { g.activated.push_back(hwnd); }
+void Activate(uint16_t hwnd) { g_state.activated.push_back(hwnd); }
 
-Backend kBackend = {"headless", Open,      Close,       ShowWindow,   HideWindow,        Present, WaitEvent,
-                          NowMs,      WallSeconds, GetPointer, SetPointer, SetPointerVisible, GrabInput, Beep,
-                          Activate,   false};
+// Windows' own screen, where the frames are the platform's; and a desktop
+// whose window manager frames the desktop windows and takes activation.
+Backend MakeBackend(bool desktopFrames) {
+    Backend b{};
+    b.name = "headless";
+    b.open = Open;
+    b.close = Close;
+    b.showWindow = ShowWindow;
+    b.hideWindow = HideWindow;
+    b.present = Present;
+    b.waitEvent = WaitEvent;
+    b.now = NowMs;
+    b.wallSeconds = WallSeconds;
+    b.getPointer = GetPointer;
+    b.setPointer = SetPointer;
+    b.setPointerVisible = SetPointerVisible;
+    b.grabInput = GrabInput;
+    b.beep = Beep;
+    b.activateWindow = desktopFrames ? Activate : nullptr;
+    b.desktopFrames = desktopFrames;
+    return b;
+}
+const Backend kScreenBackend = MakeBackend(false);
+const Backend kDesktopBackend = MakeBackend(true);
 
 // An injected event of the given kind, at the pointer or the given place.
 void PushKind(InputEvent::Kind kind, int x = 0, int y = 0, int button = 0, uint16_t window = 0) {
@@ -170,25 +197,22 @@ void PushKind(InputEvent::Kind kind, int x = 0, int y = 0, int button = 0, uint1
 }  // namespace
 
 void Configure(const Config &config) {
-    g = State{};
-    g.config = config;
-    g.now = config.startMs;
-    g.px = config.pointerX;
-    g.py = config.pointerY;
-    g.pointerKnown = !config.pointerUnknown;
-    // Unless told otherwise the screen is Windows' own: the frames are ours.
-    kBackend.desktopFrames = config.desktopFrames;
-    kBackend.activateWindow = config.desktopFrames ? Activate : nullptr;
+    g_state = State{};
+    g_state.config = config;
+    g_state.now = config.startMs;
+    g_state.px = config.pointerX;
+    g_state.py = config.pointerY;
+    g_state.pointerKnown = !config.pointerUnknown;
 }
 
-const Backend *Get() { return &kBackend; }
+const Backend *Get() { return g_state.config.desktopFrames ? &kDesktopBackend : &kScreenBackend; }
 
 void At(uint32_t ms, std::function<void()> action) {
-    g.actions.push_back(Action{ms, g.order++, std::move(action)});
+    g_state.actions.push_back(Action{ms, g_state.order++, std::move(action)});
 }
 
-void After(uint32_t ms, std::function<void()> action) { At(g.now + ms, std::move(action)); }
-uint32_t Now() { return g.now; }
+void After(uint32_t ms, std::function<void()> action) { At(g_state.now + ms, std::move(action)); }
+uint32_t Now() { return g_state.now; }
 
 void KeyDown(uint16_t vk, unsigned mods, const char *text) {
     InputEvent ev;
@@ -214,11 +238,8 @@ void Key(uint16_t vk, unsigned mods, const char *text) {
 
 void Type(const char *text) {
     for (const char *p = text; *p;) {
-        int len = 1;
         unsigned char c = (unsigned char)*p;
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        int len = Utf8SequenceLength(c);
         char one[8] = {};
         std::memcpy(one, p, std::min<size_t>(len, std::strlen(p)));
         uint16_t vk = 0;
@@ -236,14 +257,14 @@ void Type(const char *text) {
 }
 
 void MoveMouse(int x, int y) {
-    g.px = x;
-    g.py = y;
-    g.pointerKnown = true;
+    g_state.px = x;
+    g_state.py = y;
+    g_state.pointerKnown = true;
     PushKind(InputEvent::MouseMove, x, y);
 }
 
 void ButtonDown(int x, int y, int button) {
-    if (x != g.px || y != g.py) MoveMouse(x, y);
+    if (x != g_state.px || y != g_state.py) MoveMouse(x, y);
     PushKind(InputEvent::ButtonDown, x, y, button);
 }
 
@@ -260,33 +281,31 @@ void FocusIn(uint16_t hwnd) { PushKind(InputEvent::FocusIn, 0, 0, 0, hwnd); }
 
 void CloseWindow(uint16_t hwnd) { PushKind(InputEvent::Close, 0, 0, 0, hwnd); }
 
-void Quit() { PushKind(InputEvent::Quit); }
-
 uint32_t Pixel(int x, int y) {
-    if (x < 0 || y < 0 || x >= g.config.width || y >= g.config.height || g.frame.empty()) return 0;
-    return g.palette[g.frame[(size_t)y * g.config.width + x]];
+    if (x < 0 || y < 0 || x >= g_state.config.width || y >= g_state.config.height || g_state.frame.empty()) return 0;
+    return g_state.palette[g_state.frame[(size_t)y * g_state.config.width + x]];
 }
 
-int Width() { return g.config.width; }
-int Height() { return g.config.height; }
+int Width() { return g_state.config.width; }
+int Height() { return g_state.config.height; }
 
 std::vector<Rect> TakePresented() {
     std::vector<Rect> r;
-    r.swap(g.presented);
+    r.swap(g_state.presented);
     return r;
 }
 
 std::vector<TopLevel> Shown() {
     std::vector<TopLevel> v;
-    for (auto &kv : g.shown) v.push_back(kv.second);
+    for (auto &kv : g_state.shown) v.push_back(kv.second);
     return v;
 }
 
-std::vector<uint16_t> Activated() { return g.activated; }
-int Beeps() { return g.beeps; }
-bool Grabbed() { return g.grabbed; }
-bool PointerVisible() { return g.pointerVisible; }
+std::vector<uint16_t> Activated() { return g_state.activated; }
+int Beeps() { return g_state.beeps; }
+bool Grabbed() { return g_state.grabbed; }
+bool PointerVisible() { return g_state.pointerVisible; }
 void Pointer(int *x, int *y) { GetPointer(x, y); }
-bool BlockedForever() { return g.blocked; }
+bool BlockedForever() { return g_state.blocked; }
 
 }  // namespace plat::headless

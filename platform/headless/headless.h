@@ -50,7 +50,6 @@ void Click(int x, int y, int button = 1);
 void FocusOut();
 void FocusIn(uint16_t hwnd);
 void CloseWindow(uint16_t hwnd);  // the desktop's close button
-void Quit();                      // the display went away / a signal
 
 // The presented screen, 0x00RRGGBB.
 uint32_t Pixel(int x, int y);

@@ -1,5 +1,5 @@
 // The help file: its text format read into topics (the format is described
-// in docs/help-format.md and at the top of resources/control.hlp), and where
+// in docs/help-format.md and at the top of saver/resources/control.hlp), and where
 // a help file named by a program is found.
 #include <cstdio>
 #include <cstring>

@@ -50,16 +50,6 @@ bool Matches(HWND msgWnd, UINT msg, HWND filter, UINT first, UINT last) {
     return true;
 }
 
-WPARAM MouseKeyState() {
-    WPARAM s = 0;
-    if (g_keys[VK_LBUTTON]) s |= MK_LBUTTON;
-    if (g_keys[VK_RBUTTON]) s |= MK_RBUTTON;
-    if (g_keys[VK_MBUTTON]) s |= MK_MBUTTON;
-    if (g_keys[VK_SHIFT]) s |= MK_SHIFT;
-    if (g_keys[VK_CONTROL]) s |= MK_CONTROL;
-    return s;
-}
-
 void SetMods(unsigned mods) {
     g_keys[VK_SHIFT] = mods & MOD_SHIFT;
     g_keys[VK_CONTROL] = mods & MOD_CTRL;
@@ -75,14 +65,14 @@ uint32_t g_lastPoll = UINT32_MAX;
 // pull: a backend whose display is gone reports it at every wait.
 void PollBackend() {
     InputEvent ev;
-    uint32_t now = Be()->now();
+    uint32_t now = CurrentBackend()->now();
     if (now == g_lastPoll) return;
     // A display that reports events as fast as they are taken must not keep
     // the program here; the rest waits for the next look.
-    for (int taken = 0; taken < 256 && Be()->waitEvent(&ev, now); ++taken) {
+    for (int taken = 0; taken < 256 && CurrentBackend()->waitEvent(&ev, now); ++taken) {
         g_input.push_back(ev);
         if (ev.kind == InputEvent::Quit) break;
-        now = Be()->now();
+        now = CurrentBackend()->now();
     }
     g_lastPoll = now;
 }
@@ -99,7 +89,7 @@ void HandleWindowEvent(const InputEvent &ev) {
     case InputEvent::Close:
         if (!w) break;
         if (!IsReallyEnabled(w)) {
-            Be()->beep();
+            CurrentBackend()->beep();
             AppFocusChanged(true, ev.window);
             break;
         }
@@ -120,121 +110,185 @@ void HandleWindowEvent(const InputEvent &ev) {
     }
 }
 
-// Turns a key event into a message for the focus window (or the active
-// window when nothing has the focus). False when no window takes it.
-bool KeyMessage(const InputEvent &ev, MSG *msg) {
+// What one input event comes to, worked out without changing any state, so
+// that an event left in the queue (by a filter, or by PeekMessage without
+// PM_REMOVE) is seen the same way again: the message it makes, if any, and
+// what taking it from the queue must do.
+struct Conversion {
+    bool makesMessage = false;
+    MSG msg{};
+    HWND target = 0;         // the window a key or pointer event goes to
+    UINT mouseMessage = 0;   // the pointer message before any double click
+    bool refused = false;    // over a window that a modal dialog disabled
+    bool activates = false;  // a button down on an inactive top-level window
+    bool doubleClick = false;
+};
+
+int ButtonKey(int button) { return button == 1 ? VK_LBUTTON : button == 3 ? VK_RBUTTON : VK_MBUTTON; }
+
+// The MK_ flags of a pointer message, with the button of the event itself
+// as it will be once the event is taken.
+WPARAM MouseKeyState(const InputEvent &ev) {
+    bool held[256];
+    std::copy(std::begin(g_keys), std::end(g_keys), held);
+    if (ev.kind == InputEvent::ButtonDown || ev.kind == InputEvent::ButtonUp)
+        held[ButtonKey(ev.button)] = ev.kind == InputEvent::ButtonDown;
+    WPARAM s = 0;
+    if (held[VK_LBUTTON]) s |= MK_LBUTTON;
+    if (held[VK_RBUTTON]) s |= MK_RBUTTON;
+    if (held[VK_MBUTTON]) s |= MK_MBUTTON;
+    if (held[VK_SHIFT]) s |= MK_SHIFT;
+    if (held[VK_CONTROL]) s |= MK_CONTROL;
+    return s;
+}
+
+// A key event is a message for the focus window (or the active window when
+// nothing has the focus).
+void ConvertKey(const InputEvent &ev, Conversion *c) {
+    c->target = GetFocus() ? GetFocus() : ActiveWindow();
+    if (!c->target || (ev.vk == 0 && ev.text[0])) return;  // text without a key: characters on taking
+    bool down = ev.kind == InputEvent::KeyDown;
+    bool alt = ev.mods & MOD_ALT;
+    bool sys = alt || (ev.vk == VK_MENU && down);
+    c->makesMessage = true;
+    c->msg.hwnd = c->target;
+    c->msg.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    c->msg.wParam = ev.vk;
+    c->msg.lParam = 1 | (alt ? (1L << 29) : 0) | (ev.repeat ? (1L << 30) : 0) |
+                    (down ? 0 : (LPARAM)(1UL << 31));
+}
+
+void ConvertPointer(const InputEvent &ev, Conversion *c) {
+    int x = ev.x, y = ev.y;
+    // The pointer that did not move makes no message.
+    if (ev.kind == InputEvent::MouseMove && x == g_lastMouseX && y == g_lastMouseY) return;
+    switch (ev.kind) {
+    case InputEvent::MouseMove: c->mouseMessage = WM_MOUSEMOVE; break;
+    case InputEvent::ButtonDown:
+        c->mouseMessage = ev.button == 1 ? WM_LBUTTONDOWN : ev.button == 3 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+        break;
+    default:
+        c->mouseMessage = ev.button == 1 ? WM_LBUTTONUP : ev.button == 3 ? WM_RBUTTONUP : WM_MBUTTONUP;
+        break;
+    }
+    c->target = GetCapture() ? GetCapture() : HitTest(x, y);
+    Window *w = GetWin(c->target);
+    if (!w) return;
+    if (!GetCapture()) {
+        if (!IsReallyEnabled(w)) {
+            c->refused = true;
+            return;
+        }
+        HWND top = TopLevelOf(c->target);
+        c->activates = ev.kind == InputEvent::ButtonDown && GetWin(top) && top != ActiveWindow();
+    }
+    UINT message = c->mouseMessage;
+    if (ev.kind == InputEvent::ButtonDown) {
+        const WindowClass *wc = ClassOf(w);
+        c->doubleClick = wc && (wc->style & CS_DBLCLKS) && g_lastClick.hwnd == c->target &&
+                         g_lastClick.button == ev.button && ev.time - g_lastClick.time <= kDoubleClickMs &&
+                         std::abs(x - g_lastClick.x) <= 2 && std::abs(y - g_lastClick.y) <= 2;
+        if (c->doubleClick) message += 2;  // WM_xBUTTONDBLCLK follows WM_xBUTTONUP
+    }
+    c->makesMessage = true;
+    c->msg.hwnd = c->target;
+    c->msg.message = message;
+    c->msg.wParam = MouseKeyState(ev);
+    c->msg.lParam = MAKELONG(x - w->client.left, y - w->client.top);
+}
+
+Conversion ConvertInput(const InputEvent &ev) {
+    Conversion c;
+    c.msg.time = ev.time;
+    c.msg.pt = POINT{(short)ev.x, (short)ev.y};
+    switch (ev.kind) {
+    case InputEvent::KeyDown:
+    case InputEvent::KeyUp:
+        ConvertKey(ev, &c);
+        break;
+    case InputEvent::MouseMove:
+    case InputEvent::ButtonDown:
+    case InputEvent::ButtonUp:
+        ConvertPointer(ev, &c);
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+// Types the text of a key event that has no key (an input method): a
+// character message each, or a beep when the code page lacks one.
+void PostKeylessText(const InputEvent &ev, HWND target) {
+    std::string ansi;
+    if (!Utf8ToAnsi(ev.text, &ansi) || ansi.empty()) {
+        CurrentBackend()->beep();
+        return;
+    }
+    for (char c : ansi) PostMessage(target, WM_CHAR, (BYTE)c, 1);
+}
+
+void TakeKey(const InputEvent &ev, const Conversion &c) {
     bool down = ev.kind == InputEvent::KeyDown;
     SetMods(ev.mods);
     if (ev.vk) g_keys[ev.vk & 0xFF] = down;
-    HWND target = GetFocus();
-    if (!target) target = ActiveWindow();
-    if (!target) return false;
-    bool alt = ev.mods & MOD_ALT;
-    bool sys = alt || (ev.vk == VK_MENU && down);
-    msg->hwnd = target;
-    msg->message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-    msg->wParam = ev.vk;
-    msg->lParam = 1 | (alt ? (1L << 29) : 0) | (ev.repeat ? (1L << 30) : 0) |
-                  (down ? 0 : (LPARAM)(1UL << 31));
-    if (down) {
+    if (!c.target) return;
+    if (ev.vk == 0 && ev.text[0]) {
+        PostKeylessText(ev, c.target);
+    } else if (down) {
         g_pendingChar.time = ev.time;
         g_pendingChar.vk = ev.vk;
         g_pendingChar.text = ev.text;
     }
-    return true;
 }
 
-bool MouseMessage(const InputEvent &ev, MSG *msg) {
-    int x = ev.x, y = ev.y;
-    if (ev.kind == InputEvent::MouseMove) {
-        // The pointer that did not move makes no message.
-        if (x == g_lastMouseX && y == g_lastMouseY) return false;
-    }
-    g_lastMouseX = x;
-    g_lastMouseY = y;
-    int vkButton = ev.button == 1 ? VK_LBUTTON : ev.button == 3 ? VK_RBUTTON : VK_MBUTTON;
-    if (ev.kind == InputEvent::ButtonDown) g_keys[vkButton] = true;
-    if (ev.kind == InputEvent::ButtonUp) g_keys[vkButton] = false;
-
-    HWND target = GetCapture();
-    if (!target) target = HitTest(x, y);
-    if (!target) return false;
-    Window *w = GetWin(target);
-    if (!GetCapture()) {
-        HWND top = TopLevelOf(target);
-        Window *tw = GetWin(top);
-        if (!IsReallyEnabled(w)) {
-            // A click on a window that a modal dialog disabled beeps and
-            // brings the dialog to the front.
-            if (ev.kind == InputEvent::ButtonDown) {
-                Be()->beep();
-                AppFocusChanged(true, top);
-            }
-            return false;
+// False when the target went away while it was told of the pointer.
+bool TakePointer(const InputEvent &ev, const Conversion &c) {
+    if (ev.kind == InputEvent::MouseMove && !c.mouseMessage) return true;  // did not move
+    g_lastMouseX = ev.x;
+    g_lastMouseY = ev.y;
+    if (ev.kind == InputEvent::ButtonDown) g_keys[ButtonKey(ev.button)] = true;
+    if (ev.kind == InputEvent::ButtonUp) g_keys[ButtonKey(ev.button)] = false;
+    if (!GetWin(c.target)) return false;
+    HWND top = TopLevelOf(c.target);
+    if (c.refused) {
+        // A disabled window still sets the pointer's shape; a click on it
+        // beeps and brings the modal dialog to the front.
+        SendMessage(c.target, WM_SETCURSOR, c.target, MAKELONG(HTERROR, c.mouseMessage));
+        if (ev.kind == InputEvent::ButtonDown) {
+            CurrentBackend()->beep();
+            AppFocusChanged(true, top);
         }
-        if (ev.kind == InputEvent::ButtonDown && tw && top != ActiveWindow()) {
-            if (SendMessage(target, WM_MOUSEACTIVATE, top, MAKELONG(HTCLIENT, WM_LBUTTONDOWN)) != 3)
-                ActivateWindow(top);
-            if (!(w = GetWin(target))) return false;
-        }
+        return false;
     }
-    UINT base = 0;
-    switch (ev.kind) {
-    case InputEvent::MouseMove: base = WM_MOUSEMOVE; break;
-    case InputEvent::ButtonDown:
-        base = ev.button == 1 ? WM_LBUTTONDOWN : ev.button == 3 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
-        break;
-    case InputEvent::ButtonUp:
-        base = ev.button == 1 ? WM_LBUTTONUP : ev.button == 3 ? WM_RBUTTONUP : WM_MBUTTONUP;
-        break;
-    default: return false;
+    if (c.activates) {
+        if (SendMessage(c.target, WM_MOUSEACTIVATE, top, MAKELONG(HTCLIENT, WM_LBUTTONDOWN)) != 3)
+            ActivateWindow(top);
+        if (!GetWin(c.target)) return false;
     }
-    SendMessage(target, WM_SETCURSOR, target, MAKELONG(HTCLIENT, base));
-    if (!(w = GetWin(target))) return false;
+    SendMessage(c.target, WM_SETCURSOR, c.target, MAKELONG(HTCLIENT, c.mouseMessage));
+    if (!GetWin(c.target)) return false;
     if (ev.kind == InputEvent::ButtonDown) {
-        const WindowClass *c = ClassOf(w);
-        bool dbl = c && (c->style & CS_DBLCLKS) && g_lastClick.hwnd == target &&
-                   g_lastClick.button == ev.button && ev.time - g_lastClick.time <= kDoubleClickMs &&
-                   std::abs(x - g_lastClick.x) <= 2 && std::abs(y - g_lastClick.y) <= 2;
-        if (dbl) {
-            base += 2;  // WM_xBUTTONDBLCLK follows WM_xBUTTONUP
-            g_lastClick.hwnd = 0;
-        } else {
-            g_lastClick = LastClick{target, ev.button, ev.time, x, y};
-        }
+        if (c.doubleClick) g_lastClick.hwnd = 0;
+        else g_lastClick = LastClick{c.target, ev.button, ev.time, ev.x, ev.y};
     }
-    msg->hwnd = target;
-    msg->message = base;
-    msg->wParam = MouseKeyState();
-    msg->lParam = MAKELONG(x - w->client.left, y - w->client.top);
     return true;
 }
 
-// Turns one input event into a message; false when it makes none.
-bool InputMessage(const InputEvent &ev, MSG *msg) {
-    g_messageTime = ev.time;
-    msg->time = ev.time;
-    msg->pt = POINT{(short)ev.x, (short)ev.y};
+// Does, once, what taking an event from the queue does: the key and button
+// state, the character for TranslateMessage, the pointer's position and
+// last click, WM_MOUSEACTIVATE and WM_SETCURSOR. False when its message
+// (if it made one) is no longer to be given.
+bool TakeInput(const InputEvent &ev, const Conversion &c) {
     switch (ev.kind) {
     case InputEvent::KeyDown:
     case InputEvent::KeyUp:
-        if (ev.vk == 0 && ev.text[0]) {
-            // Text without a key (an input method): a character of its own.
-            HWND target = GetFocus() ? GetFocus() : ActiveWindow();
-            std::string ansi;
-            if (!target) return false;
-            if (!Utf8ToAnsi(ev.text, &ansi) || ansi.empty()) {
-                Be()->beep();
-                return false;
-            }
-            for (char c : ansi) PostMessage(target, WM_CHAR, (BYTE)c, 1);
-            return false;
-        }
-        return KeyMessage(ev, msg);
+        TakeKey(ev, c);
+        return c.makesMessage;
     case InputEvent::MouseMove:
     case InputEvent::ButtonDown:
     case InputEvent::ButtonUp:
-        return MouseMessage(ev, msg);
+        return TakePointer(ev, c) && c.makesMessage;
     default:
         HandleWindowEvent(ev);
         return false;
@@ -263,34 +317,38 @@ bool TakeMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove) {
         return true;
     }
     if (g_quitPosted || g_forcedQuit) {
-        *msg = MSG{0, WM_QUIT, (WPARAM)g_quitCode, 0, Be()->now(), {}};
+        *msg = MSG{0, WM_QUIT, (WPARAM)g_quitCode, 0, CurrentBackend()->now(), {}};
         if (remove) g_quitPosted = false;
         return true;
     }
     while (!g_input.empty()) {
-        InputEvent ev = g_input.front();
-        MSG m{};
-        if (!InputMessage(ev, &m)) {
-            g_input.pop_front();
-            if (!g_posted.empty() || g_forcedQuit) return TakeMessage(msg, filter, first, last, remove);
-            continue;
+        Conversion c = ConvertInput(g_input.front());
+        if (c.makesMessage && !Matches(c.msg.hwnd, c.msg.message, filter, first, last)) break;
+        if (c.makesMessage && !remove) {
+            *msg = c.msg;
+            g_messageTime = msg->time;
+            return true;
         }
-        if (!Matches(m.hwnd, m.message, filter, first, last)) break;
+        // Taken: an event that makes no message goes at once.
+        InputEvent ev = g_input.front();
         g_input.pop_front();
-        *msg = m;
-        if (!remove) g_input.push_front(ev);
-        return true;
+        if (TakeInput(ev, c)) {
+            *msg = c.msg;
+            g_messageTime = msg->time;
+            return true;
+        }
+        if (!g_posted.empty() || g_forcedQuit) return TakeMessage(msg, filter, first, last, remove);
     }
     if (!first || (WM_PAINT >= first && WM_PAINT <= last)) {
         for (HWND t : ZOrder()) {
             if (HWND p = FindPaint(t, filter)) {
-                *msg = MSG{p, WM_PAINT, 0, 0, Be()->now(), {}};
+                *msg = MSG{p, WM_PAINT, 0, 0, CurrentBackend()->now(), {}};
                 return true;
             }
         }
     }
     if (!first || (WM_TIMER >= first && WM_TIMER <= last)) {
-        if (TakeDueTimer(Be()->now(), msg, filter)) {
+        if (TakeDueTimer(CurrentBackend()->now(), msg, filter)) {
             g_messageTime = msg->time;
             return true;
         }
@@ -300,16 +358,14 @@ bool TakeMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove) {
 
 }  // namespace
 
-void PostInput(const InputEvent &ev) { g_input.push_back(ev); }
-
 void QueueSyntheticMouseMove() {
     int x, y;
     g_lastMouseX = g_lastMouseY = -1;  // a new window under the pointer hears of it once
     // A pointer whose place is not known yet is heard of when it first moves.
-    if (!Be()->getPointer(&x, &y)) return;
+    if (!CurrentBackend()->getPointer(&x, &y)) return;
     InputEvent ev;
     ev.kind = InputEvent::MouseMove;
-    ev.time = Be()->now();
+    ev.time = CurrentBackend()->now();
     ev.x = x;
     ev.y = y;
     g_input.push_back(ev);
@@ -334,26 +390,24 @@ void ResetMessageState() {
     g_lastPoll = UINT32_MAX;
 }
 
-bool ForcedQuit() { return g_forcedQuit; }
-
 }  // namespace plat
 
 using namespace plat;
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
-    if (!msg || !Be()) return FALSE;
+    if (!msg || !CurrentBackend()) return FALSE;
     for (;;) {
         if (TakeMessage(msg, hwnd, first, last, true)) return msg->message != WM_QUIT;
         PresentScreen();
         uint32_t due = NextTimerDue();
         InputEvent ev;
-        if (Be()->waitEvent(&ev, due)) g_input.push_back(ev);
-        else g_lastPoll = Be()->now();  // nothing came up to now
+        if (CurrentBackend()->waitEvent(&ev, due)) g_input.push_back(ev);
+        else g_lastPoll = CurrentBackend()->now();  // nothing came up to now
     }
 }
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT flags) {
-    if (!msg || !Be()) return FALSE;
+    if (!msg || !CurrentBackend()) return FALSE;
     if (TakeMessage(msg, hwnd, first, last, flags & PM_REMOVE)) return TRUE;
     PresentScreen();
     return FALSE;
@@ -377,7 +431,7 @@ BOOL TranslateMessage(const MSG FAR *msg) {
     }
     std::string ansi;
     if (!Utf8ToAnsi(text.c_str(), &ansi) || ansi.empty()) {
-        Be()->beep();  // the code page lacks the character: refused, never mangled
+        CurrentBackend()->beep();  // the code page lacks the character: refused, never mangled
         return FALSE;
     }
     for (char c : ansi) PostMessage(msg->hwnd, charMsg, (BYTE)c, msg->lParam);
@@ -407,8 +461,8 @@ LONG DispatchMessage(const MSG FAR *msg) {
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd && !GetWin(hwnd)) return FALSE;
     int x = 0, y = 0;
-    if (Be()) Be()->getPointer(&x, &y);
-    g_posted.push_back(MSG{hwnd, msg, wParam, lParam, Be() ? Be()->now() : 0,
+    if (CurrentBackend()) CurrentBackend()->getPointer(&x, &y);
+    g_posted.push_back(MSG{hwnd, msg, wParam, lParam, CurrentBackend() ? CurrentBackend()->now() : 0,
                            POINT{(short)x, (short)y}});
     return TRUE;
 }
@@ -434,7 +488,7 @@ UINT RegisterWindowMessage(LPCSTR name) {
 }
 
 DWORD GetMessageTime(void) { return g_messageTime; }
-DWORD GetTickCount(void) { return Be() ? Be()->now() : 0; }
+DWORD GetTickCount(void) { return CurrentBackend() ? CurrentBackend()->now() : 0; }
 
 short GetKeyState(int vk) {
     if (vk < 0 || vk > 255) return 0;

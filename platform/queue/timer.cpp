@@ -80,7 +80,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
         return 0;
     }
     if (hwnd && !GetWin(hwnd)) return 0;
-    uint32_t now = Be() ? Be()->now() : 0;
+    uint32_t now = CurrentBackend() ? CurrentBackend()->now() : 0;
     for (Timer &t : g_timers) {
         if (t.hwnd == hwnd && t.id == id) {
             t.interval = Pace(elapse);

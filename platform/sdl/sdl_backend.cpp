@@ -56,6 +56,10 @@ bool Open(int *width, int *height, char *err, int errSize) {
     SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
     // The full-screen window stays when another window takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A click that activates a window reaches it, as on Windows. SDL would
+    // drop every click it handles within 10 ms of a focus change, which is
+    // any click that arrives with the focus while the program is busy.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Closing a window is the platform's business, not the end of the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The backend handles the quit signals itself (SIGHUP too).
@@ -198,24 +202,26 @@ void ActivateWindow(uint16_t hwnd) {
         }
 }
 
-const Backend kBackend = {
-    "sdl",
-    Open,
-    Close,
-    ShowWindow,
-    HideWindow,
-    Present,
-    WaitEvent,
-    Now,
-    WallSeconds,
-    GetPointer,
-    SetPointer,
-    SetPointerVisible,
-    GrabInput,
-    Beep,
-    ActivateWindow,
-    true,  // a window manager frames the desktop windows
-};
+const Backend kBackend = [] {
+    Backend b{};
+    b.name = "sdl";
+    b.open = Open;
+    b.close = Close;
+    b.showWindow = ShowWindow;
+    b.hideWindow = HideWindow;
+    b.present = Present;
+    b.waitEvent = WaitEvent;
+    b.now = Now;
+    b.wallSeconds = WallSeconds;
+    b.getPointer = GetPointer;
+    b.setPointer = SetPointer;
+    b.setPointerVisible = SetPointerVisible;
+    b.grabInput = GrabInput;
+    b.beep = Beep;
+    b.activateWindow = ActivateWindow;
+    b.desktopFrames = true;  // a window manager frames the desktop windows
+    return b;
+}();
 
 }  // namespace
 

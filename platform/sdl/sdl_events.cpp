@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cp1252.h"
 #include "sdl_monitors.h"
 
 namespace plat::sdl {
@@ -69,8 +70,7 @@ unsigned ModsOf(Uint16 mod) {
 // Moves the first UTF-8 character of PendingText into ev->text.
 void TakePendingChar(InputEvent *ev) {
     unsigned char lead = PendingText[0];
-    size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    n = std::min(n, PendingText.size());
+    size_t n = std::min((size_t)Utf8SequenceLength(lead), PendingText.size());
     std::memcpy(ev->text, PendingText.data(), n);
     ev->text[n] = 0;
     PendingText.erase(0, n);
@@ -87,6 +87,45 @@ void AttachText(InputEvent *ev) {
     PendingText = next.text.text;
     PendingWindow = ev->window;
     if (!PendingText.empty()) TakePendingChar(ev);
+}
+
+// The buttons reported down and the window of the last press. SDL now and
+// then never reports the release of a click that comes right after another
+// of the program's desktop windows went away; while a button is down, its
+// state is read from the X server too, so that such a release is not lost
+// (a lost one would leave a push button pressed and the click undone).
+Uint32 HeldButtons = 0;
+uint16_t PressWindow = 0;
+constexpr uint32_t kReleaseCheck = 50;  // ms
+
+void NoteButton(Uint8 button, bool down, uint16_t window) {
+    if (down) {
+        HeldButtons |= SDL_BUTTON(button);
+        PressWindow = window;
+    } else {
+        HeldButtons &= ~SDL_BUTTON(button);
+    }
+}
+
+// A release that the X server has seen and SDL did not report; false when
+// there is none (always on Wayland, where SDL's state is all there is).
+bool MissedRelease(InputEvent *ev) {
+    if (!HeldButtons || OnWayland) return false;
+    int x, y;
+    Uint32 released = HeldButtons & ~SDL_GetGlobalMouseState(&x, &y);
+    for (Uint8 button = SDL_BUTTON_LEFT; button <= SDL_BUTTON_RIGHT; ++button) {
+        if (!(released & SDL_BUTTON(button))) continue;
+        *ev = InputEvent{};
+        ev->kind = InputEvent::ButtonUp;
+        ev->time = SDL_GetTicks();
+        ev->button = button;
+        ev->window = PressWindow;
+        ev->x = ToScreen(x - OriginX);
+        ev->y = ToScreen(y - OriginY);
+        NoteButton(button, false, 0);
+        return true;
+    }
+    return false;
 }
 
 // A point of a window on the screen surface, for event coordinates. A
@@ -146,6 +185,9 @@ bool Translate(const SDL_Event &in, InputEvent *ev) {
     case SDL_MOUSEBUTTONUP: {
         if (e.button.button > SDL_BUTTON_RIGHT) return false;  // 1 left, 2 middle, 3 right
         const DesktopWindow *d = WindowOf(e.button.windowID);
+        // A release already taken from the X server's state is not reported twice.
+        if (e.type == SDL_MOUSEBUTTONUP && !(HeldButtons & SDL_BUTTON(e.button.button))) return false;
+        NoteButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN, d ? d->hwnd : 0);
         ev->kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::ButtonDown : InputEvent::ButtonUp;
         ev->button = e.button.button;
         ev->window = d ? d->hwnd : 0;
@@ -278,14 +320,17 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             if (!X11DisplayLost() && Translate(e, ev)) return true;
             continue;
         }
+        if (MissedRelease(ev)) return true;
         int left = -1;
         if (deadline != UINT32_MAX) {
             int32_t l = int32_t(deadline - SDL_GetTicks());  // the clock may wrap
             if (l <= 0) return false;
             left = int(l);
         }
-        // While another client holds the input, the next try comes soon.
+        // While another client holds the input, the next try comes soon;
+        // while a button is down, the next look at its state.
         if (!HoldInputIfAsked() && (left < 0 || left > int(kHoldRenewal))) left = int(kHoldRenewal);
+        if (HeldButtons && (left < 0 || left > int(kReleaseCheck))) left = int(kReleaseCheck);
         // Sleep on the X connection itself: SDL's own wait goes through its
         // event pump on entry and again on waking, a dozen reads of the
         // connection each, and wakes in slices; a tick of the saver then
@@ -326,6 +371,7 @@ void RemoveQuitSignals() {
     }
     PendingText.clear();
     Moves.clear();
+    HeldButtons = 0;
 }
 
 }  // namespace plat::sdl

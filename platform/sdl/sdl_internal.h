@@ -40,7 +40,7 @@ DesktopWindow *WindowOf(uint32_t sdlWindowId);
 DesktopWindow *FullScreenWindow();
 // Copies the whole window again from the last presented surface (after an
 // expose or a new window surface).
-void RepresentWindow(const DesktopWindow &w);
+void RepresentWindow(const DesktopWindow &d);
 // The window icon, or null when none was given.
 SDL_Surface *Icon();
 // Removes the SDL windows and forgets the top-levels.

@@ -109,4 +109,6 @@ uint8_t AnsiLowerChar(uint8_t c) {
     }
 }
 
+int Utf8SequenceLength(uint8_t lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
+
 }  // namespace plat

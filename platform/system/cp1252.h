@@ -15,6 +15,9 @@ int UnicodeToAnsi(uint32_t cp);
 // (out then holds nothing).
 bool Utf8ToAnsi(const char *utf8, std::string *out);
 std::string AnsiToUtf8(const char *ansi, int count = -1);
+// The bytes of the UTF-8 sequence that a lead byte starts: 1 for ASCII and
+// for a byte that starts none.
+int Utf8SequenceLength(uint8_t lead);
 // Upper and lower case of one ANSI byte, with the letters above 127.
 uint8_t AnsiUpperChar(uint8_t c);
 uint8_t AnsiLowerChar(uint8_t c);

@@ -10,7 +10,7 @@ namespace {
 uint32_t g_seed = 1;
 }
 
-long crt_time(void) { return plat::Be() ? plat::Be()->wallSeconds() : 0; }
+long crt_time(void) { return plat::CurrentBackend() ? plat::CurrentBackend()->wallSeconds() : 0; }
 
 void crt_srand(unsigned seed) { g_seed = seed; }
 

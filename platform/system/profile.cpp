@@ -2,7 +2,10 @@
 //
 // A bare file name lives in the user's configuration folder,
 // $XDG_CONFIG_HOME/wubrix (or ~/.config/wubrix); a name with a '/' is used as
-// it is. Reading takes the file as bytes, whatever they are. Writing edits
+// it is. Reading takes the file as bytes, whatever they are, up to 1 MiB,
+// and only from a regular file: a FIFO, a device or a folder in the file's
+// place is never opened for reading, so that a read cannot block or run on
+// for ever. A UTF-8 byte order mark at the start is skipped. Writing edits
 // only the bytes of the one line it changes (or the one line it adds), so
 // comments, blank lines, line ends and foreign bytes stay as they were, and
 // replaces the file atomically: under an exclusive flock on the file's
@@ -11,7 +14,10 @@
 // lock; they see the old file or the new one, never a mix. A file that the
 // user may not write is not replaced, though its folder would allow that.
 // The temporary file of a writer killed before its rename is removed by the
-// next write.
+// next write. A write that would grow the file past 1 MiB, or that meets a
+// larger file, fails and changes nothing. A file that is a symbolic link is
+// written through: the file it names is replaced in its own folder, and the
+// link stays.
 //
 // The listing forms of Windows (a NULL section or key) are not supported:
 // reads give the default, writes fail with EINVAL.
@@ -28,18 +34,14 @@
 #include <string>
 #include <vector>
 
+#include "buffer.h"
 #include "cp1252.h"
+#include "internal.h"
 #include "windows.h"
 
-namespace {
+namespace plat {
 
-std::string LastError;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// ---- Where a profile file lives ----------------------------------------
-
-std::string ConfigFolder() {
+std::string ProfileFolder() {
     const char *xdg = getenv("XDG_CONFIG_HOME");
     if (xdg && *xdg) return std::string(xdg) + "/wubrix";
     const char *home = getenv("HOME");
@@ -50,23 +52,7 @@ std::string ConfigFolder() {
     return std::string(home) + "/.config/wubrix";
 }
 
-// The file's full path: a bare name in the configuration folder, a relative
-// path from the current directory.
-std::string ProfilePath(LPCSTR file) {
-    std::string path = strchr(file, '/') ? file : ConfigFolder() + "/" + file;
-    if (path[0] != '/') {
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + path;
-    }
-    return path;
-}
-
-std::string FolderOf(const std::string &path) {
-    size_t slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Creates the folder and its missing parents, each mode 0700.
+// Creates a folder and its missing parents, each mode 0700.
 bool MakeFolders(const std::string &folder) {
     struct stat st;
     if (stat(folder.c_str(), &st) == 0) {
@@ -81,26 +67,73 @@ bool MakeFolders(const std::string &folder) {
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// The whole file; false with errno set when it cannot be read.
-bool ReadFile(const std::string &path, std::string *text, struct stat *st) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = fstat(fd, st) == 0;
+}  // namespace plat
+
+namespace {
+
+using plat::MakeFolders;
+
+std::string g_lastError;
+UINT g_lastRead = PROFILE_READ_FOUND;
+
+// Windows' own limit was 64 KB; a profile is never near this size.
+constexpr size_t kMaxProfileSize = 1 << 20;
+constexpr char kBom[] = "\xEF\xBB\xBF";
+// ReadFile's reason for a FIFO, a device or a socket in the file's place.
+constexpr int kNotRegular = -1;
+
+std::string Reason(int error) { return error == kNotRegular ? "not a regular file" : strerror(error); }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// ---- Where a profile file lives ----------------------------------------
+
+// The file's full path: a bare name in the configuration folder, a relative
+// path from the current directory.
+std::string ProfilePath(LPCSTR file) {
+    std::string path = strchr(file, '/') ? file : plat::ProfileFolder() + "/" + file;
+    if (path[0] != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + path;
+    }
+    return path;
+}
+
+std::string FolderOf(const std::string &path) {
+    size_t slash = path.rfind('/');
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether a file could be read: 0, or the errno (kNotRegular for a FIFO,
+// a device or a socket). Only a regular file is opened, without blocking,
+// and at most kMaxProfileSize bytes of it are taken; *whole is false when
+// there was more.
+int ReadFile(const std::string &path, std::string *text, struct stat *st, bool *whole) {
     text->clear();
+    *whole = true;
+    if (stat(path.c_str(), st) != 0) return errno;
+    if (S_ISDIR(st->st_mode)) return EISDIR;
+    if (!S_ISREG(st->st_mode)) return kNotRegular;
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = fstat(fd, st) != 0 ? errno : S_ISREG(st->st_mode) ? 0 : kNotRegular;
     char chunk[65536];
-    while (ok) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
+    while (!error) {
+        size_t room = kMaxProfileSize + 1 - text->size();  // one byte more tells a larger file
+        ssize_t n = read(fd, chunk, room < sizeof chunk ? room : sizeof chunk);
         if (n > 0)
             text->append(chunk, size_t(n));
         else if (n == 0)
             break;
         else if (errno != EINTR)
-            ok = false;  // EISDIR for a folder
+            error = errno;
     }
-    int e = errno;
     close(fd);
-    errno = e;
-    return ok;
+    if (text->size() > kMaxProfileSize) {
+        text->resize(kMaxProfileSize);
+        *whole = false;
+    }
+    return error;
 }
 
 // ---- The lines of a profile file ---------------------------------------
@@ -112,12 +145,22 @@ struct Line {
     size_t valueBegin = 0, valueEnd = 0;  // the value, trimmed
 };
 
+// Where the lines begin: after a UTF-8 byte order mark, which editors put
+// at the start of a file.
+size_t TextStart(const std::string &t) { return t.compare(0, 3, kBom) == 0 ? 3 : 0; }
+
+// Where c first is in [from, to) of t, or to.
+size_t FindIn(const std::string &t, char c, size_t from, size_t to) {
+    const void *at = memchr(t.data() + from, c, to - from);
+    return at ? size_t(static_cast<const char *>(at) - t.data()) : to;
+}
+
 // Splits at LF, CR or CR LF and classifies each line: "[name]" begins a
 // section, "name=value" is a key, anything else (";" comments among them)
-// is kept and ignored.
+// is kept and ignored. Each byte is looked at a bounded number of times.
 std::vector<Line> SplitLines(const std::string &t) {
     std::vector<Line> lines;
-    size_t pos = 0;
+    size_t pos = TextStart(t);
     while (pos < t.size()) {
         Line l;
         l.begin = pos;
@@ -131,11 +174,10 @@ std::vector<Line> SplitLines(const std::string &t) {
         while (s < l.end && IsBlank(t[s])) ++s;
         if (s < l.end && t[s] == '[') {
             l.kind = Line::Section;
-            size_t close = t.find(']', s + 1);
             l.nameBegin = s + 1;
-            l.nameEnd = close < l.end ? close : l.end;
+            l.nameEnd = FindIn(t, ']', s + 1, l.end);
         } else if (s < l.end && t[s] != ';') {
-            size_t eq = t.find('=', s);
+            size_t eq = FindIn(t, '=', s, l.end);
             if (eq < l.end) {
                 l.kind = Line::Key;
                 l.nameBegin = s;
@@ -197,21 +239,31 @@ Place Locate(const std::string &t, const std::vector<Line> &lines, const std::st
     return p;
 }
 
+BOOL Fail(const std::string &path, int error) {
+    g_lastError = path + ": " + Reason(error);
+    return FALSE;
+}
+
 // The value of a key as a C text (a NUL byte in the file ends it); false
-// when the file, the section or the key is missing.
+// when the file, the section or the key is missing or the file cannot be
+// read. g_lastRead tells which.
 bool LookUp(LPCSTR section, LPCSTR key, LPCSTR file, std::string *value) {
+    g_lastRead = PROFILE_READ_NOKEY;
     if (!section || !key || !file) return false;
-    std::string t;
+    std::string path = ProfilePath(file), t;
     struct stat st;
-    if (!ReadFile(ProfilePath(file), &t, &st)) return false;
+    bool whole;
+    if (int error = ReadFile(path, &t, &st, &whole)) {
+        g_lastRead = error == ENOENT ? PROFILE_READ_NOFILE : PROFILE_READ_FAILED;
+        if (g_lastRead == PROFILE_READ_FAILED) Fail(path, error);
+        return false;
+    }
     std::vector<Line> lines = SplitLines(t);
     Place p = Locate(t, lines, Trimmed(section), Trimmed(key));
     if (p.key < 0) return false;
+    g_lastRead = PROFILE_READ_FOUND;
     const Line &l = lines[p.key];
-    size_t len = l.valueEnd - l.valueBegin;
-    size_t nul = t.find('\0', l.valueBegin);
-    if (nul < l.valueEnd) len = nul - l.valueBegin;
-    *value = t.substr(l.valueBegin, len);
+    *value = t.substr(l.valueBegin, FindIn(t, '\0', l.valueBegin, l.valueEnd) - l.valueBegin);
     return true;
 }
 
@@ -251,7 +303,7 @@ std::string Edited(const std::string &t, LPCSTR sectionName, LPCSTR keyName, LPC
             out.insert(after.next, entry + eol);
         return out;
     }
-    if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += eol;
+    if (out.size() > TextStart(out) && out.back() != '\n' && out.back() != '\r') out += eol;
     out += "[" + section + "]" + eol + entry + eol;
     return out;
 }
@@ -288,6 +340,22 @@ void RemoveLeftovers(int folderFd, const std::string &name) {
     closedir(dir);
 }
 
+// The file that path names once the symbolic links at its end are followed
+// (a link in the path's folders is followed by the kernel as it is). A
+// dangling link gives the path where the file would be.
+std::string LinkTarget(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string to(size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        ssize_t n = readlink(path.c_str(), &to[0], to.size());
+        if (n <= 0 || size_t(n) >= to.size()) break;
+        to.resize(size_t(n));
+        path = to[0] == '/' ? to : FolderOf(path) + "/" + to;
+    }
+    return path;
+}
+
 // Writes text to a temporary file beside path and renames it over path.
 bool ReplaceFile(const std::string &path, const std::string &text, mode_t mode) {
     std::string name = path.substr(path.rfind('/') + 1);
@@ -303,11 +371,6 @@ bool ReplaceFile(const std::string &path, const std::string &text, mode_t mode) 
         errno = e;
     }
     return ok;
-}
-
-BOOL Fail(const std::string &path, int error) {
-    LastError = path + ": " + strerror(error);
-    return FALSE;
 }
 
 }  // namespace
@@ -326,18 +389,16 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, i
     if (!buf || size <= 0) return 0;
     std::string value;
     if (!LookUp(section, key, file, &value)) value = def ? def : "";
-    int n = int(value.size()) < size - 1 ? int(value.size()) : size - 1;
-    memcpy(buf, value.data(), size_t(n));
-    buf[n] = 0;
-    return n;
+    return plat::CopyToBuffer(value, buf, size);
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     if (!file) return Fail("(no file)", EINVAL);
     std::string path = ProfilePath(file);
     if (!section || !key) return Fail(path, EINVAL);
-    std::string folder = FolderOf(path);
-    if (!MakeFolders(folder)) return Fail(path, errno);
+    if (!MakeFolders(FolderOf(path))) return Fail(path, errno);
+    std::string target = LinkTarget(path);
+    std::string folder = FolderOf(target);
 
     int lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock < 0) return Fail(path, errno);
@@ -348,32 +409,28 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             return Fail(path, e);
         }
     }
-    RemoveLeftovers(lock, path.substr(path.rfind('/') + 1));
-    std::string old;
+    RemoveLeftovers(lock, target.substr(target.rfind('/') + 1));
+    std::string old, text;
     struct stat st;
-    bool exists = ReadFile(path, &old, &st);
-    int e = errno;
-    BOOL result = TRUE;
-    if (!exists && e != ENOENT) {
-        result = Fail(path, e);  // never replace a file that could not be read
-    } else if (exists && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-        // The rename would replace a file its owner made read-only.
-        result = Fail(path, errno);
-    } else {
-        std::string text = Edited(old, section, key, value);
-        if ((exists || value) && !(exists && text == old) &&
-            !ReplaceFile(path, text, exists ? st.st_mode & 07777 : 0600))
-            result = Fail(path, errno);
-    }
+    bool whole;
+    int error = ReadFile(target, &old, &st, &whole);
+    bool exists = error == 0;
+    if (error == ENOENT)
+        error = 0;  // a new file
+    else if (exists && !whole)
+        error = EFBIG;  // what lies past the limit would be lost
+    else if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        error = errno;  // the rename would replace a file its owner made read-only
+    // Any other error: a file that could not be read is never replaced.
+    if (!error && (text = Edited(old, section, key, value)).size() > kMaxProfileSize) error = EFBIG;
+    if (!error && (exists || value) && !(exists && text == old) &&
+        !ReplaceFile(target, text, exists ? st.st_mode & 07777 : 0600))
+        error = errno;
     fsync(lock);  // makes the rename itself durable
     close(lock);
-    return result;
+    return error ? Fail(path, error) : TRUE;
 }
 
-int GetLastProfileError(LPSTR buf, int size) {
-    if (!buf || size <= 0) return 0;
-    int n = int(LastError.size()) < size - 1 ? int(LastError.size()) : size - 1;
-    memcpy(buf, LastError.data(), size_t(n));
-    buf[n] = 0;
-    return n;
-}
+UINT GetLastProfileRead(void) { return g_lastRead; }
+
+int GetLastProfileError(LPSTR buf, int size) { return plat::CopyToBuffer(g_lastError, buf, size); }

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,9 +19,6 @@
 #include "testing.h"
 
 namespace plat {
-
-void ResetWindows();
-void ForgetIcons();
 
 namespace {
 const Backend *g_backend;
@@ -32,30 +31,43 @@ bool g_pointerHidden;
 constexpr HINSTANCE kInstance = 0x0E36;
 constexpr HCURSOR kArrow = 0x7F00, kIBeam = 0x7F01;
 
-// The folder of the program's files: $XDG_CONFIG_HOME/wubrix, or
-// ~/.config/wubrix.
-std::string ConfigFolder() {
-    const char *xdg = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (xdg && *xdg) base = xdg;
-    else if (const char *home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.config";
-    else base = "/tmp";
-    return base + "/wubrix";
+// The folder, opened, when it is private to the user: a real folder (not a
+// link) that the user owns and nobody else may write; else -1.
+int OpenPrivateFolder(const std::string &folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_uid == getuid() && !(st.st_mode & 022)) return fd;
+    close(fd);
+    std::fprintf(stderr, "wubrix: %s is not private to this user; the instance lock is not kept there\n",
+                 folder.c_str());
+    return -1;
 }
 
-void MakeFolders(const std::string &path) {
-    for (size_t i = 1; i <= path.size(); ++i)
-        if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0700);
+// The folder of the instance lock, opened: $XDG_RUNTIME_DIR/wubrix, made
+// mode 0700 when missing, else the profile's folder; -1 when neither is
+// private. In a folder that others may write, another user could hold the
+// lock and keep the saver from ever starting.
+int OpenLockFolder() {
+    if (const char *run = std::getenv("XDG_RUNTIME_DIR"); run && *run == '/') {
+        std::string folder = std::string(run) + "/wubrix";
+        mkdir(folder.c_str(), 0700);
+        int fd = OpenPrivateFolder(folder);
+        if (fd >= 0) return fd;
+    }
+    std::string folder = ProfileFolder();
+    MakeFolders(folder);
+    return OpenPrivateFolder(folder);
 }
 
 // A copy that holds the lock is running; the kernel lets go of it when a
 // copy ends, however it ends.
 bool TakeInstanceLock() {
-    std::string folder = ConfigFolder();
-    MakeFolders(folder);
-    std::string path = folder + "/instance.lock";
-    g_lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (g_lockFd < 0) return true;  // cannot tell: behave as the only copy
+    int folder = OpenLockFolder();
+    if (folder < 0) return true;  // cannot tell: behave as the only copy
+    g_lockFd = openat(folder, "instance.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    close(folder);
+    if (g_lockFd < 0) return true;
     if (flock(g_lockFd, LOCK_EX | LOCK_NB) == 0) return true;
     close(g_lockFd);
     g_lockFd = -1;
@@ -91,6 +103,12 @@ HINSTANCE Start(const Backend *backend, const uint8_t *resData, size_t resSize, 
     return kInstance;
 }
 
+void KeepMemoryPrivate() {
+    const rlimit none = {0, 0};
+    if (setrlimit(RLIMIT_CORE, &none) != 0 || prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
+        std::fprintf(stderr, "wubrix: cannot keep the memory out of core files: %s\n", std::strerror(errno));
+}
+
 void End() {
     DestroyAllWindows();
     if (g_displayOpen) {
@@ -114,7 +132,6 @@ void End() {
 }
 
 const Backend *CurrentBackend() { return g_backend; }
-const Backend *Be() { return g_backend; }
 HINSTANCE ModuleInstance() { return kInstance; }
 
 bool DisplayReady() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "buffer.h"
 #include "farptr.h"
 #include "internal.h"
 #include "menu.h"
@@ -55,12 +56,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_GETTEXT: {
-        auto *buf = (char *)GetFarPointer(lParam);
-        if (!buf || wParam == 0) return 0;
-        int n = std::min((int)w->text.size(), (int)wParam - 1);
-        std::memcpy(buf, w->text.data(), n);
-        buf[n] = 0;
-        return n;
+        return CopyToBuffer(w->text, (char *)GetFarPointer(lParam), wParam);
     }
     case WM_GETTEXTLENGTH:
         return (LRESULT)w->text.size();

@@ -53,7 +53,7 @@ void ActivateWindow(HWND hwnd) {
     g_active = hwnd;
     Window *w = GetWin(hwnd);
     if (!w) return;
-    if (w->desktopFrame && Be()->activateWindow) Be()->activateWindow(hwnd);
+    if (w->desktopFrame && CurrentBackend()->activateWindow) CurrentBackend()->activateWindow(hwnd);
     if (!g_appActive) {
         g_appActive = true;
         SendActivateApp(TRUE);

@@ -33,22 +33,22 @@ constexpr SystemMenu DefaultMenu(HWND wnd) {
              {SC_TASKLIST, 0}}};
 }
 
-std::map<HMENU, SystemMenu> menus;
-HMENU lastHandle = 0;
+std::map<HMENU, SystemMenu> g_menus;
+HMENU g_lastHandle = 0;
 
 // A menu whose window has gone is gone too.
 SystemMenu *FindMenu(HMENU menu) {
-    auto it = menus.find(menu);
-    if (it == menus.end()) return nullptr;
+    auto it = g_menus.find(menu);
+    if (it == g_menus.end()) return nullptr;
     if (!IsWindow(it->second.window)) {
-        menus.erase(it);
+        g_menus.erase(it);
         return nullptr;
     }
     return &it->second;
 }
 
 HMENU MenuOf(HWND wnd) {
-    for (const auto &[handle, menu] : menus)
+    for (const auto &[handle, menu] : g_menus)
         if (menu.window == wnd) return handle;
     return 0;
 }
@@ -62,9 +62,9 @@ Item *FindItem(HMENU menu, UINT command) {
 }
 
 HMENU NewHandle() {
-    do ++lastHandle;
-    while (lastHandle == 0 || menus.count(lastHandle));
-    return lastHandle;
+    do ++g_lastHandle;
+    while (g_lastHandle == 0 || g_menus.count(g_lastHandle));
+    return g_lastHandle;
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ bool SystemCommandEnabled(HWND wnd, UINT cmd) {
 }
 
 void ForgetSystemMenu(HWND wnd) {
-    if (HMENU menu = MenuOf(wnd)) menus.erase(menu);
+    if (HMENU menu = MenuOf(wnd)) g_menus.erase(menu);
 }
 
 }  // namespace plat
@@ -89,12 +89,12 @@ HMENU GetSystemMenu(HWND wnd, BOOL revert) {
     if (!IsWindow(wnd)) return 0;
     HMENU menu = MenuOf(wnd);
     if (revert) {
-        if (menu) menus.erase(menu);
+        if (menu) g_menus.erase(menu);
         return 0;
     }
     if (FindMenu(menu)) return menu;
     menu = NewHandle();
-    menus.emplace(menu, DefaultMenu(wnd));
+    g_menus.emplace(menu, DefaultMenu(wnd));
     return menu;
 }
 

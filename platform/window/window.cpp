@@ -122,7 +122,7 @@ bool CoversScreen(const Rect &r) {
 }
 
 bool DesktopFramesTopLevels() {
-    if (!Be() || !Be()->desktopFrames) return false;
+    if (!CurrentBackend() || !CurrentBackend()->desktopFrames) return false;
     for (HWND t : g_zorder) {
         Window *w = GetWin(t);
         if (w && (w->style & WS_VISIBLE) && CoversScreen(w->window)) return false;
@@ -143,15 +143,15 @@ bool IsReallyEnabled(const Window *w) {
 }
 
 void SyncTopLevel(Window *w) {
-    if (!w || (w->style & WS_CHILD) || !Be()) return;
+    if (!w || (w->style & WS_CHILD) || !CurrentBackend()) return;
     if ((w->style & WS_VISIBLE) && !w->destroying) {
         bool full = CoversScreen(w->window);
         TopLevel t{w->hwnd, full ? w->window : w->client, w->text.c_str(), full};
-        Be()->showWindow(t);
+        CurrentBackend()->showWindow(t);
         // A window over the whole screen holds the keyboard and the pointer.
-        if (full) Be()->grabInput(true);
+        if (full) CurrentBackend()->grabInput(true);
     } else {
-        Be()->hideWindow(w->hwnd);
+        CurrentBackend()->hideWindow(w->hwnd);
     }
 }
 
@@ -280,7 +280,7 @@ BOOL DestroyWindow(HWND hwnd) {
     }
     if (!(w->style & WS_CHILD)) {
         g_zorder.erase(std::remove(g_zorder.begin(), g_zorder.end(), hwnd), g_zorder.end());
-        if (Be()) Be()->hideWindow(hwnd);
+        if (CurrentBackend()) CurrentBackend()->hideWindow(hwnd);
     }
     FreeHandle(hwnd);
     delete w;

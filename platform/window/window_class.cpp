@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "buffer.h"
 #include "internal.h"
 #include "window_internal.h"
 
@@ -59,9 +60,5 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
 
 int GetClassName(HWND hwnd, LPSTR buf, int size) {
     const WindowClass *c = ClassOf(GetWin(hwnd));
-    if (!c || !buf || size <= 0) return 0;
-    int n = std::min((int)c->name.size(), size - 1);
-    std::memcpy(buf, c->name.data(), n);
-    buf[n] = 0;
-    return n;
+    return c ? CopyToBuffer(c->name, buf, size) : 0;
 }

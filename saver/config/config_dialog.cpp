@@ -13,6 +13,10 @@ HWND ConfigOkButton;
 // "Band Name" before "Wubrix").
 static const int FigureBoxes[SPRITE_COUNT] = {IDC_BASS, IDC_DRUMS, IDC_WUBRIX, IDC_GUITAR, IDC_KEYBOARD, IDC_NAMES};
 
+// Called by the shell before the dialog is made: the place for a saver to
+// register the window classes of any controls of its own that the dialog's
+// template names. This dialog uses only the platform's controls, so there
+// is nothing to register; FALSE would leave the dialog unshown.
 BOOL PrepareConfigDialog(HINSTANCE instance) {
     return TRUE;
 }
@@ -36,14 +40,10 @@ static void InitConfigDialog(HWND dialog) {
         SendDlgItemMessage(dialog, FigureBoxes[sprite], BM_SETCHECK, SaverSettings.Shown[sprite], 0);
 }
 
-// A write that failed is reported with the file and the reason, and the
-// dialog stays open so that the choices are not lost.
-static BOOL ReportFailedWrite(HWND dialog) {
-    char reason[256];
-    char text[320];
-    GetLastProfileError(reason, sizeof reason);
-    wsprintf(text, "The settings could not be saved.\n\n%s", reason);
-    MessageBox(dialog, text, SaverDisplayName, MB_OK | MB_ICONHAND);
+// A write that failed is reported, and the dialog stays open so that the
+// choices are not lost.
+static BOOL SettingsNotSaved(HWND dialog) {
+    ReportFailedWrite(dialog, "The settings could not be saved.", SaverDisplayName);
     return TRUE;
 }
 
@@ -52,15 +52,15 @@ static BOOL ReportFailedWrite(HWND dialog) {
 // screen, not as the toggle kept it.
 static BOOL ConfigOk(HWND dialog) {
     if (!WriteSettingValue(SaverTexts.SaverSection, "Speed", SaverSettings.Speed))
-        return ReportFailedWrite(dialog);
+        return SettingsNotSaved(dialog);
     SaverSettings.PWProtected = IsDlgButtonChecked(dialog, IDC_PWPROTECTED);
     if (!WriteSettingValue(SaverTexts.SaverSection, SaverTexts.PWProtectedKey, SaverSettings.PWProtected))
-        return ReportFailedWrite(dialog);
+        return SettingsNotSaved(dialog);
     for (int sprite = 0; sprite < SPRITE_COUNT; sprite++)
         SaverSettings.Shown[sprite] = IsDlgButtonChecked(dialog, FigureBoxes[sprite]);
     for (int sprite = 0; sprite < SPRITE_COUNT; sprite++)
         if (!WriteSettingValue(SaverTexts.SaverSection, ShownKeys[sprite], SaverSettings.Shown[sprite]))
-            return ReportFailedWrite(dialog);
+            return SettingsNotSaved(dialog);
     EndDialog(dialog, 1);
     return TRUE;
 }

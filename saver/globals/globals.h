@@ -18,6 +18,15 @@ extern BOOL PointerRecorded;
 extern POINT RecordedPointer;
 extern BOOL PasswordPromptUp;
 
+// The protection flag and the stored password from the last read of the
+// profile that gave them: a protected saver stays protected when a later
+// read cannot give them.
+extern UINT ProtectionRemembered;
+extern char PasswordRemembered[21];
+// The stored password (at most 20 characters), read anew, or as last read
+// when the profile does not give it now; the password prompt's reading.
+void ReadStoredPassword(char stored[21]);
+
 // The F1 hook as installed by SaverMain.
 extern FARPROC HelpHookInstance;
 extern HHOOK NextHelpHook;

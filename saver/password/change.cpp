@@ -8,7 +8,7 @@
 #include "resources/ids.h"
 #include "settings/settings.h"
 
-char StoredPassword[21];
+char StoredPassword[PASSWORD_BUFFER_SIZE];
 BOOL HelpStarted;
 
 // Taken at WM_INITDIALOG for the later messages of the same dialog.
@@ -30,9 +30,9 @@ static BOOL InitChangePassword(HWND dialog) {
     RetypePasswordLabel = GetDlgItem(dialog, IDC_RETYPELABEL);
 
     // Posted, so the limits apply once the dialog's loop runs.
-    PostMessage(OldPasswordField, EM_LIMITTEXT, 20, 0);
-    PostMessage(NewPasswordField, EM_LIMITTEXT, 20, 0);
-    PostMessage(RetypePasswordField, EM_LIMITTEXT, 20, 0);
+    PostMessage(OldPasswordField, EM_LIMITTEXT, PASSWORD_LIMIT, 0);
+    PostMessage(NewPasswordField, EM_LIMITTEXT, PASSWORD_LIMIT, 0);
+    PostMessage(RetypePasswordField, EM_LIMITTEXT, PASSWORD_LIMIT, 0);
 
     // Whether a password is stored picks the mode for the whole dialog.
     GetPrivateProfileString(SaverTexts.PasswordSection, SaverTexts.PasswordKey, "",
@@ -58,7 +58,7 @@ static BOOL InitChangePassword(HWND dialog) {
 // Any notification from the old field: the new fields are enabled exactly
 // while it holds text.
 static BOOL OldFieldChanged(HWND dialog) {
-    char old[21];
+    char old[PASSWORD_BUFFER_SIZE];
     GetDlgItemText(dialog, IDC_OLDEDIT, old, sizeof old);
     BOOL hasText = old[0] != 0;
     WipePassword(old, sizeof old);
@@ -72,7 +72,7 @@ static BOOL OldFieldChanged(HWND dialog) {
 // Any notification from the new field. With no password stored, OK is
 // enabled and the default button exactly while the new field holds text.
 static BOOL NewFieldChanged(HWND dialog) {
-    char typed[21];
+    char typed[PASSWORD_BUFFER_SIZE];
     GetDlgItemText(dialog, IDC_NEWEDIT, typed, sizeof typed);
     BOOL hasText = typed[0] != 0;
     WipePassword(typed, sizeof typed);
@@ -89,26 +89,17 @@ static void QuitHelpIfStarted(HWND dialog) {
     if (HelpStarted) WinHelp(dialog, SaverTexts.HelpFile, HELP_QUIT, 0);
 }
 
-static void WipeChangeBuffers(LPSTR old, LPSTR typed, LPSTR retyped) {
-    WipePassword(old, 21);
-    WipePassword(typed, 21);
-    WipePassword(retyped, 21);
-}
-
-// Shown when the new password could not be written, with the file and the
-// reason the platform gives.
-static void ReportFailedWrite(HWND dialog) {
-    char reason[256] = "";
-    char message[320];
-    GetLastProfileError(reason, sizeof reason);
-    wsprintf(message, "The new password could not be saved.\n\n%s", (LPSTR)reason);
-    MessageBox(dialog, message, SaverTexts.ChangePasswordCaption, MB_OK | MB_ICONHAND);
+// The three buffers of ChangePasswordOk, each of the given size.
+static void WipeChangeBuffers(LPSTR old, LPSTR typed, LPSTR retyped, int size) {
+    WipePassword(old, size);
+    WipePassword(typed, size);
+    WipePassword(retyped, size);
 }
 
 static BOOL ChangePasswordOk(HWND dialog) {
-    char old[21];
-    char typed[21];
-    char retyped[21];
+    char old[PASSWORD_BUFFER_SIZE];
+    char typed[PASSWORD_BUFFER_SIZE];
+    char retyped[PASSWORD_BUFFER_SIZE];
 
     // The old password is encoded in both modes; it only counts when one is stored.
     GetDlgItemText(dialog, IDC_OLDEDIT, old, sizeof old);
@@ -119,7 +110,7 @@ static BOOL ChangePasswordOk(HWND dialog) {
     // The fields cleared below notify the dialog as an edit by the user
     // would, so the old- and new-field rules put the enabled states right.
     if (StoredPassword[0] && lstrcmpi(old, StoredPassword) != 0) {
-        WipeChangeBuffers(old, typed, retyped);
+        WipeChangeBuffers(old, typed, retyped, PASSWORD_BUFFER_SIZE);
         MessageBox(dialog, SaverTexts.OldPasswordWrong, SaverTexts.ChangePasswordCaption,
                    MB_OK | MB_ICONHAND);
         SetDlgItemText(dialog, IDC_NEWEDIT, "");
@@ -131,7 +122,7 @@ static BOOL ChangePasswordOk(HWND dialog) {
 
     // Compared as typed, so letter case does not count.
     if (lstrcmpi(typed, retyped) != 0) {
-        WipeChangeBuffers(old, typed, retyped);
+        WipeChangeBuffers(old, typed, retyped, PASSWORD_BUFFER_SIZE);
         MessageBox(dialog, SaverTexts.PasswordMismatch, SaverTexts.ChangePasswordCaption,
                    MB_OK | MB_ICONHAND);
         SetDlgItemText(dialog, IDC_NEWEDIT, "");
@@ -147,9 +138,9 @@ static BOOL ChangePasswordOk(HWND dialog) {
     EncodePassword(typed);
     BOOL written = WritePrivateProfileString(SaverTexts.PasswordSection, SaverTexts.PasswordKey,
                                              typed, SaverTexts.IniFile);
-    WipeChangeBuffers(old, typed, retyped);
+    WipeChangeBuffers(old, typed, retyped, PASSWORD_BUFFER_SIZE);
     if (!written) {
-        ReportFailedWrite(dialog);
+        ReportFailedWrite(dialog, "The new password could not be saved.", SaverTexts.ChangePasswordCaption);
         return FALSE;
     }
 

@@ -4,6 +4,11 @@
 
 #include "windows.h"
 
+// A password is at most this many characters; each buffer that holds one,
+// typed or encoded, has room for them and the terminating zero.
+#define PASSWORD_LIMIT 20
+#define PASSWORD_BUFFER_SIZE (PASSWORD_LIMIT + 1)
+
 // The encoded form: upper-cased, then scrambled in place, length kept.
 extern const BYTE PasswordStartMask;
 void EncodePassword(LPSTR text);
@@ -20,6 +25,6 @@ EXPORT BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 EXPORT BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The change-password dialog (template 2000).
-extern char StoredPassword[21];
+extern char StoredPassword[PASSWORD_BUFFER_SIZE];
 extern BOOL HelpStarted;
 EXPORT BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

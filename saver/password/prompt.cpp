@@ -27,8 +27,8 @@ static BOOL InitPasswordPrompt(HWND dialog) {
     short y = (short)(GetSystemMetrics(SM_CYSCREEN) / 2 + (short)(rect.top - rect.bottom) / 2);
     MoveWindow(dialog, x, y, rect.right - rect.left, rect.bottom - rect.top, FALSE);
 
-    // At most 20 characters; posted, so it applies once the dialog's loop runs.
-    PostMessage(GetDlgItem(dialog, IDC_PASSWORDEDIT), EM_LIMITTEXT, 20, 0);
+    // Posted, so the limit applies once the dialog's loop runs.
+    PostMessage(GetDlgItem(dialog, IDC_PASSWORDEDIT), EM_LIMITTEXT, PASSWORD_LIMIT, 0);
 
     // Shown, with Close greyed in its system menu.
     ShowWindow(dialog, SW_SHOWNORMAL);
@@ -45,13 +45,12 @@ static BOOL CancelPasswordPrompt(HWND dialog) {
 }
 
 static BOOL CheckTypedPassword(HWND dialog) {
-    char typed[21];
-    char stored[21];
+    char typed[PASSWORD_BUFFER_SIZE];
+    char stored[PASSWORD_BUFFER_SIZE];
 
     // The stored value is read anew at every OK.
     GetDlgItemText(dialog, IDC_PASSWORDEDIT, typed, sizeof typed);
-    GetPrivateProfileString(SaverTexts.PasswordSection, SaverTexts.PasswordKey, "", stored,
-                            sizeof stored, SaverTexts.IniFile);
+    ReadStoredPassword(stored);
 
     // Encoded forms are compared without regard to letter case.
     EncodePassword(typed);

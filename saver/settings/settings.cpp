@@ -21,3 +21,11 @@ BOOL WriteSettingValue(LPCSTR section, LPCSTR key, WORD value) {
     wsprintf(text, "%u", value);
     return WritePrivateProfileString(section, key, text, SaverTexts.IniFile);
 }
+
+void ReportFailedWrite(HWND owner, LPCSTR failure, LPCSTR caption) {
+    char reason[256] = "";
+    char text[320];
+    GetLastProfileError(reason, sizeof reason);
+    wsprintf(text, "%s\n\n%s", failure, (LPSTR)reason);
+    MessageBox(owner, text, caption, MB_OK | MB_ICONHAND);
+}

@@ -38,3 +38,6 @@ void ReadSaverSettings(void);
 // profile file. Returns what WritePrivateProfileString gave: FALSE when the
 // file could not be written (GetLastProfileError says why).
 BOOL WriteSettingValue(LPCSTR section, LPCSTR key, WORD value);
+// Tells in a message box over owner that a write of the profile file
+// failed: the failure, then the file and the reason the platform gives.
+void ReportFailedWrite(HWND owner, LPCSTR failure, LPCSTR caption);

@@ -1,6 +1,8 @@
 // The process entry: the run time's part. Joins the arguments into the
 // command line that follows the program's name, starts the platform and
-// hands over to SaverMain, whose result is the exit code.
+// hands over to SaverMain, whose result is the exit code. Only run mode
+// looks for another copy and counts as one (an open settings dialog does
+// not keep the saver from locking), and only it keeps its memory private.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -50,8 +52,12 @@ int main(int argc, char **argv) {
             commandLine += ' ';
         commandLine += argv[i];
     }
+    bool runMode = IsRunCommandLine(commandLine.c_str());
+    if (runMode)
+        plat::KeepMemoryPrivate();
     HINSTANCE previous = 0;
-    HINSTANCE instance = plat::Start(plat::SdlBackend(), wubrix_res, wubrix_res_size, &previous);
+    HINSTANCE instance =
+        plat::Start(plat::SdlBackend(), wubrix_res, wubrix_res_size, runMode ? &previous : nullptr);
     // The desktop shows the program's icon for each of its windows.
     uint32_t icon[32 * 32];
     if (plat::IconArgb32(LoadIcon(instance, "WUBRIX"), icon))

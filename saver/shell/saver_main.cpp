@@ -22,6 +22,8 @@ static BOOL IsSwitch(LPCSTR commandLine, const char *const *switches) {
     return FALSE;
 }
 
+BOOL IsRunCommandLine(LPCSTR commandLine) { return IsSwitch(commandLine, RunSwitches); }
+
 // The saver's message loop; its one quit message comes from the saver
 // window's destruction.
 static int RunSaverLoop(void) {
@@ -50,7 +52,7 @@ int SaverMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int sho
     }
 
     int result;
-    if (IsSwitch(commandLine, RunSwitches))
+    if (IsRunCommandLine(commandLine))
         result = CreateSaverWindow(instance, previous, showFlag, commandLine) ? RunSaverLoop() : 0;
     else
         result = RunConfigDialog(instance, IsSwitch(commandLine, ConfigSwitches));

@@ -37,6 +37,9 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previous, int showFlag, LPS
     int height = GetSystemMetrics(SM_CYSCREEN);
     MainSaverWindow = CreateWindowEx(WS_EX_TOPMOST, "WindowsScreenSaverClass", "", WS_POPUP | WS_VISIBLE, 0, 0,
                                      width, height, 0, 0, instance, NULL);
+    // The texts that name the profile's keys are loaded now.
+    if (MainSaverWindow)
+        RememberSaverProtection();
     return MainSaverWindow != 0;
 }
 

@@ -7,7 +7,13 @@
 #include "windows.h"
 
 int SaverMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showFlag);
+// The command line is one of the run switches ("/s", "-s", "s", any case).
+BOOL IsRunCommandLine(LPCSTR commandLine);
 BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previous, int showFlag, LPSTR commandLine);
 BOOL AskSaverPassword(HWND window);
+// The protection flag and the stored password as the saver starts, for the
+// gate and the prompt to fall back on when a later read cannot give them;
+// one line on stderr when the profile cannot be read.
+void RememberSaverProtection(void);
 BOOL RunConfigDialog(HINSTANCE instance, BOOL switchGiven);
 EXPORT LRESULT HELPMESSAGEFILTERHOOKFUNCTION(int code, WPARAM wParam, LPARAM lParam);

@@ -14,40 +14,18 @@
 #
 # With WUBRIX_E2E_SHOTS set to a folder, the screens along the way are
 # saved there for a look.
-. "$(dirname "$0")/../support/saver_fixture.bash" "$1"
+. "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
-ENCODE=$(dirname "$BIN")/tools/encode-password/encode-password
 [ -x "$ENCODE" ] || fail "no encoder helper at $ENCODE"
 SHOTS=${WUBRIX_E2E_SHOTS:-}
 
 snap() { [ -z "$SHOTS" ] || { mkdir -p "$SHOTS" && shot "$SHOTS/$1.png"; }; }
 
-# The visible windows of the program, oldest first: in configuration mode
-# each dialog, message box and the help viewer is a desktop window.
-windows() { xdotool search --onlyvisible --pid "$PID" 2>/dev/null; }
-# Waits up to 5 s until the program shows $1 windows.
-wait_windows() {
-    for _ in $(seq 100); do
-        [ "$(windows | wc -l)" = "$1" ] && return 0
-        alive || return 1
-        sleep 0.05
-    done
-    return 1
-}
-# No window manager runs on Xvfb: the keyboard focus is given directly.
-focus() {
-    xdotool windowfocus "$1" 2>/dev/null
-    sleep 0.3
-}
-keys() {
-    xdotool key "$@"
-    sleep 0.3
-}
+# Keys and text go to the program in order, and it handles each before the
+# next: only a new window is waited for.
+keys() { xdotool key "$@"; }
 # Types UTF-8 text; the program takes what code page 1252 has.
-typed() {
-    LC_ALL=C.UTF-8 xdotool type --delay 40 "$1"
-    sleep 0.2
-}
+typed() { LC_ALL=C.UTF-8 xdotool type --delay 40 "$1"; }
 
 open_settings() {
     start /c
@@ -70,8 +48,7 @@ open_change_password() {
 click_control() {
     local w h
     read -r w h <<<"$(xdotool getwindowgeometry "$1" | awk '/Geometry:/ { sub("x", " ", $2); print $2 }')"
-    xdotool mousemove --window "$1" $(((2 * $4 + $6) * w / (2 * $2))) $(((2 * $5 + $7) * h / (2 * $3))) click 1
-    sleep 0.3
+    xdotool mousemove --sync --window "$1" $(((2 * $4 + $6) * w / (2 * $2))) $(((2 * $5 + $7) * h / (2 * $3))) click 1
 }
 click_settings() { click_control "$SETTINGS" 187 212 "$@"; }
 click_change() { click_control "$CHANGE" 174 79 "$@"; }
@@ -119,27 +96,16 @@ stored() { ini_value "$INI" ScreenSaver Password; }
 encoding_of() {
     local dir="$WORK/encoded"
     rm -rf "$dir" && mkdir -p "$dir/wubrix"
-    XDG_CONFIG_HOME=$dir "$ENCODE" "$1" || fail "the encoder helper failed on '$1'"
+    XDG_CONFIG_HOME=$dir store_password "$1" || fail "the encoder helper failed on '$1'"
     ini_value "$dir/wubrix/control.ini" ScreenSaver Password
 }
 
-# A protected saver's prompt is up: something larger than a band figure.
-prompt_up() {
-    shot "$WORK/screen.png"
-    local w h
-    read -r w h _ _ <<<"$(drawn_box "$WORK/screen.png")"
-    [ "$w" != none ] && [ "$w" -gt 150 ] && [ "${h:-0}" -gt 80 ]
-}
 # Starts the saver, opens the prompt with a key, types $1 and Enter: the
 # saver must end with 0. $2 says what was typed, $3 names the screenshot.
 unlock_saver() {
-    start /s
-    for _ in $(seq 40); do [ -n "$(app_window)" ] && break; sleep 0.05; done
-    sleep 0.5
-    focus "$(app_window)"
+    start_saver
     keys a
-    for _ in $(seq 30); do prompt_up && break; sleep 0.1; done
-    prompt_up || fail "a key showed no password prompt"
+    wait_for dialog_up 5 || fail "a key showed no password prompt"
     alive || fail "a protected saver ended without asking"
     snap "$3"
     [ -z "$1" ] || typed "$1"
@@ -270,8 +236,7 @@ cancel_settings
 open_settings
 click_settings 4 105 78 10    # "&Password Protected", now cleared
 click_settings 110 101 66 16  # "&Set Password...", disabled
-sleep 0.5
-[ "$(windows | wc -l)" = 1 ] || fail "a click on the disabled Set Password button opened a window"
+wait_for shows_windows 0.5 2 && fail "a click on the disabled Set Password button opened a window"
 click_settings 4 105 78 10    # "&Password Protected", checked again
 click_settings 110 101 66 16  # "&Set Password..."
 wait_windows 2 || fail "a click on Set Password opened no change-password dialog"

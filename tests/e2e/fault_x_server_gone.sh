@@ -2,9 +2,7 @@
 # The X server going away under a running saver, protected and not, and
 # under a saver whose password prompt is up: the program ends within a
 # second of the server's end, with one line on stderr, and does not hang.
-. "$(dirname "$0")/../support/saver_fixture.bash" "$1"
-
-ENCODE=$(dirname "$BIN")/tools/encode-password/encode-password
+. "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
 # Milliseconds since the epoch.
 now_ms() { date +%s%3N; }
@@ -13,13 +11,12 @@ now_ms() { date +%s%3N; }
 # program takes to end; checks what it said on stderr.
 kill_server_under_saver() {
     local signal=$1 what=$2
-    : >"$WORK/err.log"
-    "$BIN" /s 2>"$WORK/err.log" >/dev/null &
-    PID=$!
-    PIDS+=("$PID")
-    sleep 1
-    alive || fail "$what: the saver did not start: $(cat "$WORK/err.log")"
-    [ -n "${3:-}" ] && { xdotool windowfocus "$(app_window)"; sleep 0.2; xdotool key a; sleep 0.8; }
+    : >"$WORK/out.log"
+    start_saver
+    if [ -n "${3:-}" ]; then
+        xdotool key a
+        wait_for dialog_up 5 || fail "$what: no prompt after a key"
+    fi
     alive || fail "$what: the saver ended before the server did"
     local t0=$(now_ms)
     kill -"$signal" "$XVFB_PID"
@@ -35,9 +32,9 @@ kill_server_under_saver() {
     local code=$? took=$((ended - t0))
     [ "$took" -le 1000 ] || fail "$what: took $took ms to end"
     local lines
-    lines=$(wc -l <"$WORK/err.log")
-    [ "$lines" = 1 ] || fail "$what: $lines lines on stderr: $(cat "$WORK/err.log")"
-    echo "$what: ended after $took ms with code $code: $(cat "$WORK/err.log")"
+    lines=$(wc -l <"$WORK/out.log")
+    [ "$lines" = 1 ] || fail "$what: $lines lines on stderr: $(cat "$WORK/out.log")"
+    echo "$what: ended after $took ms with code $code: $(cat "$WORK/out.log")"
 }
 
 start_x 800x600
@@ -48,10 +45,6 @@ start_x 800x600
 kill_server_under_saver KILL "unprotected saver, server killed"
 
 start_x 800x600
-fresh_profile <<'INI'
-[ScreenSaver.Wubrix]
-PWProtected=1
-INI
-"$ENCODE" Secret || fail "the encoder helper could not store the password"
+protected_profile Secret
 kill_server_under_saver KILL "protected saver with its prompt up, server killed" prompt
 echo "PASS: the X server going away"

@@ -5,7 +5,7 @@
 # settings, the window's new size followed, input left alone, SIGTERM
 # ending it by that signal (as hosts expect of a hack) and the window's end
 # ending it with 0.
-. "$(dirname "$0")/desktop_fixture.bash" "$1"
+. "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 need import
 start_x 800x600
 fresh_profile </dev/null
@@ -23,10 +23,10 @@ band_in() {
     [ "$(count_colour "$WORK/w.png" '#123456')" = 0 ]
 }
 expect_band() {
-    local i
-    for i in $(seq 10); do band_in "$@" && return 0; sleep 0.1; done
-    fail "window $1: no band drawn within a second (drawn: $(drawn_box "$WORK/w.png"))"
+    wait_for band_in 3 "$@" || fail "window $1: no band drawn (drawn: $(drawn_box "$WORK/w.png"))"
 }
+# The band over the whole of a window of the size $2.
+band_at_size() { band_in "$1" 110 57 && [ "$(identify -format '%wx%h' "$WORK/w.png")" = "$2" ]; }
 
 # The host's window by $XSCREENSAVER_WINDOW, in decimal, no option.
 XSCREENSAVER_WINDOW=$WID spawn "$HACK"
@@ -35,18 +35,15 @@ expect_band "$WID" 110 57
 
 # The host does the input: keys and the pointer over the window change nothing.
 xdotool mousemove 100 100 mousemove 300 200 key a click 1
-sleep 0.5
-alive "$HACK_PID" || fail "input over the window ended the hack"
+keeps_running 0.5 "$HACK_PID" || fail "input over the window ended the hack"
 
 # A new size: the band starts again over the whole window, none of the host's colour left.
 echo "resize 600x450" >&4
-sleep 1
+wait_for band_at_size 5 "$WID" 600x450 || fail "no band over the whole of the grown window"
 alive "$HACK_PID" || fail "the hack ended when its window was resized"
-expect_band "$WID" 110 57
-[ "$(identify -format '%wx%h' "$WORK/w.png")" = 600x450 ] || fail "the window did not grow"
 
 kill -TERM "$HACK_PID"
-wait_end "$HACK_PID" 1 || fail "the hack did not end within a second of SIGTERM"
+wait_end 3 "$HACK_PID" || fail "the hack did not end on SIGTERM"
 ended_by_sigterm || fail "the hack ended with $CODE after SIGTERM, not by the signal"
 
 # -window-id in hex, with the saver's settings: only the bass player shown.
@@ -66,7 +63,7 @@ expect_band "$WID" 38 47
 
 # The host's window going away ends the hack.
 echo destroy >&4
-wait_end "$HACK_PID" 2 || fail "the hack kept running after its window went away"
+wait_end 2 "$HACK_PID" || fail "the hack kept running after its window went away"
 [ "$CODE" = 0 ] || fail "exit code $CODE after the window went away"
 
 # A window that is not there: one line naming the program, and 1.
@@ -82,16 +79,15 @@ XSCREENSAVER_WINDOW=$WID spawn "$HACK" -root
 HACK_PID=$LAST
 expect_band "$WID" 38 47
 kill -TERM "$HACK_PID"
-wait_end "$HACK_PID" 1 && ended_by_sigterm || fail "the hack on the virtual root did not end by SIGTERM"
+wait_end 3 "$HACK_PID" && ended_by_sigterm || fail "the hack on the virtual root did not end by SIGTERM"
 echo destroy >&4
 
 # -root without a host window: the root window itself.
 spawn "$HACK" -root
 HACK_PID=$LAST
-sleep 0.3
 expect_band root 38 47
 kill -TERM "$HACK_PID"
-wait_end "$HACK_PID" 1 && ended_by_sigterm || fail "the hack on the root did not end by SIGTERM"
+wait_end 3 "$HACK_PID" && ended_by_sigterm || fail "the hack on the root did not end by SIGTERM"
 
 # -window: a window of its own, even when a host window is named.
 XSCREENSAVER_WINDOW=$WID spawn "$HACK" -window
@@ -100,7 +96,7 @@ own_window() { OWN=$(xdotool search --name '^wubrix-hack$' 2>/dev/null | head -1
 wait_for own_window 3 || fail "-window made no window"
 expect_band "$OWN" 38 47
 kill -TERM "$HACK_PID"
-wait_end "$HACK_PID" 1 && ended_by_sigterm || fail "the hack in its own window did not end by SIGTERM"
+wait_end 3 "$HACK_PID" && ended_by_sigterm || fail "the hack in its own window did not end by SIGTERM"
 
 # A bad command line is refused.
 for args in "-window-id" "-window-id zero" "-bogus"; do

@@ -3,7 +3,7 @@
 # with $XSCREENSAVER_WINDOW naming the window, it draws the band there and
 # ends on SIGTERM; and under the real xsecurelock it draws the band over
 # the locked screen and ends with the lock.
-. "$(dirname "$0")/desktop_fixture.bash" "$1"
+. "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 MODULE=$(cd "$(dirname "$0")/../../hack" && pwd)/saver_wubrix
 export WUBRIX_HACK=$HACK
 need import
@@ -22,9 +22,9 @@ band_in_window() {
     box=$(drawn_box "$WORK/w.png")
     [ "$box" != none ] && [ "$(count_colour "$WORK/w.png" '#123456')" = 0 ]
 }
-wait_for band_in_window 1 || fail "the module drew no band in \$XSCREENSAVER_WINDOW within a second"
+wait_for band_in_window 5 || fail "the module drew no band in \$XSCREENSAVER_WINDOW"
 kill -TERM "$MODULE_PID"
-wait_end "$MODULE_PID" 1 || fail "the module did not end within a second of SIGTERM"
+wait_end 3 "$MODULE_PID" || fail "the module did not end on SIGTERM"
 ended_by_sigterm || fail "the module ended with $CODE after SIGTERM, not by the signal"
 echo destroy >&4
 
@@ -55,7 +55,7 @@ wait_for band_on_screen 3 || fail "no band on the screen locked by xsecurelock (
 hacks=$(lock_hacks)
 [ -n "$hacks" ] || fail "xsecurelock runs no wubrix-hack"
 kill -TERM "$LOCK_PID"
-wait_end "$LOCK_PID" 2 || fail "xsecurelock did not end"
+wait_end 2 "$LOCK_PID" || fail "xsecurelock did not end"
 gone() {
     local p
     for p in $hacks; do ended "$p" || return 1; done

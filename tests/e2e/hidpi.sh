@@ -4,7 +4,7 @@
 # 96-dpi size, clicks land on the controls they are over, and OK writes
 # them; WUBRIX_SCALE=1 gives the old size, and a bad WUBRIX_SCALE one line
 # on stderr and the size from the desktop.
-. "$(dirname "$0")/../support/saver_fixture.bash" "$1"
+. "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
 start_x 3840x2160
 fresh_profile </dev/null
@@ -22,7 +22,7 @@ open_dialog() {
     : >"$WORK/out.log"
     env "$@" "$BIN" /c >>"$WORK/out.log" 2>&1 &
     PID=$!
-    PIDS+=("$PID")
+    BG_PIDS+=("$PID")
     wait_for settings_window 30 || fail "no settings window with $*"
     xdotool windowfocus --sync "$DIALOG"
 }

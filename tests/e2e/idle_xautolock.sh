@@ -3,7 +3,7 @@
 # after the idle time it starts wubrix /s, which covers the screen in its
 # own process; a pointer move ends it; after the next idle time xautolock
 # starts it again, and SIGTERM, as a daemon ends its locker, ends it at once.
-. "$(dirname "$0")/desktop_fixture.bash" "$1"
+. "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 need xautolock
 need import
 start_x 640x480

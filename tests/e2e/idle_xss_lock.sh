@@ -5,7 +5,7 @@
 # user still idle), and a pointer move ends it with 0. Without a logind
 # session xss-lock aborts right after starting its locker (the locker runs
 # on), so the cycle after that is the xautolock test's.
-. "$(dirname "$0")/desktop_fixture.bash" "$1"
+. "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 need xss-lock
 need import
 start_x 640x480
@@ -24,10 +24,17 @@ owns_window "$LOCKER" || fail "the saver's window is not in the process xss-lock
 
 # The saver must not reset the X idle timer: with no input, the idle time
 # keeps growing past SDL's 30-second reset.
-sleep 32
+# Each reading at least the one before, until past 32 s.
+idle_past() {
+    local now
+    now=$("$BUILD/x-idle") || return 1
+    [ "$now" -ge "$IDLE" ] || fail "the X idle time went back from $IDLE to $now ms: the saver reset it"
+    IDLE=$now
+    [ "$IDLE" -ge 32000 ]
+}
+IDLE=0
+wait_for idle_past 40 || fail "the X idle time did not pass 32 s (it is $IDLE ms)"
 alive "$LOCKER" || fail "the saver ended by itself"
-idle=$("$BUILD/x-idle")
-[ "$idle" -ge 32000 ] || fail "the X idle time is ${idle} ms: the saver reset it"
 
 nudge_pointer
 wait_ended "$LOCKER" 2 || fail "a pointer move did not end the saver"

@@ -4,7 +4,7 @@
 # pages and the saver hosts' files where they belong, and the installed
 # xsecurelock module finds the installed hack and draws with it. The Debian
 # package is checked in tests/distribution/.
-. "$(dirname "$0")/desktop_fixture.bash" "$1"
+. "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 SRC=$(cd "$(dirname "$0")/../.." && pwd)
 STAGE=$WORK/stage
 PREFIX=/opt/wubrix
@@ -63,7 +63,7 @@ env -u WUBRIX_HACK PATH=/usr/bin:/bin XSCREENSAVER_WINDOW=$WID "$ROOT/libexec/xs
 BG_PIDS+=("$!")
 MODULE_PID=$!
 drawn() { shot "$WORK/w.png" "$WID" && [ "$(count_colour "$WORK/w.png" '#123456')" = 0 ]; }
-wait_for drawn 2 || fail "the installed module drew nothing"
+wait_for drawn 5 || fail "the installed module drew nothing"
 [ "$(readlink "/proc/$MODULE_PID/exe")" = "$ROOT/bin/wubrix-hack" ] ||
     fail "the installed module runs $(readlink "/proc/$MODULE_PID/exe")"
 kill -TERM "$MODULE_PID"

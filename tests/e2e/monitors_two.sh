@@ -3,7 +3,7 @@
 # monitor only (whose size is the screen's), input counts wherever the
 # pointer is, and the other monitor is uncovered when the saver ends.
 # The primary is the right-hand monitor, so "primary" is not "first".
-. "$(dirname "$0")/desktop_fixture.bash" "$1"
+. "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 need Xorg
 # Xorg runs a configuration file of the test's own only for root.
 [ "$(id -u)" = 0 ] || skip "the two-monitor X server (Xorg, dummy driver) needs root"
@@ -20,9 +20,8 @@ PRIMARY=640x480+1024+0
 OTHER=1024x768+0+0
 region() { convert "$WORK/screen.png" -crop "$1" +repage "$2"; }
 
-"$BIN" /s >"$WORK/out.log" 2>&1 &
-SAVER=$!
-BG_PIDS+=("$SAVER")
+start /s
+SAVER=$PID
 covered() {
     shot "$WORK/screen.png" || return 1
     region "$OTHER" "$WORK/other.png"
@@ -31,29 +30,33 @@ covered() {
         [ "$(count_colour "$WORK/primary.png" '#123456')" = 0 ]
 }
 wait_for covered 3 || fail "the saver did not black out both monitors"
-# The figure, over a few seconds, only ever on the primary monitor.
-for i in 1 2 3 4 5; do
-    shot "$WORK/screen.png"
+# The figure, at five places in turn, only ever on the primary monitor.
+figure_moved() {
+    shot "$WORK/screen.png" || return 1
     region "$OTHER" "$WORK/other.png"
     region "$PRIMARY" "$WORK/primary.png"
     [ "$(drawn_box "$WORK/other.png")" = none ] || fail "a figure showed on the other monitor"
-    [ "$(drawn_box "$WORK/primary.png")" != none ] || fail "no figure on the primary monitor"
-    sleep 0.4
+    local box
+    box=$(drawn_box "$WORK/primary.png")
+    [ "$box" != none ] && [ "$box" != "$1" ] && FIGURE=$box
+}
+FIGURE=none
+for i in 1 2 3 4 5; do
+    wait_for figure_moved 3 "$FIGURE" || fail "no figure moving on the primary monitor"
 done
 
 # A key typed with the pointer over the other monitor ends the saver.
 xdotool mousemove 500 400 key a
-wait_end "$SAVER" 2 || fail "a key with the pointer on the other monitor did not end the saver"
+wait_end 2 "$SAVER" || fail "a key with the pointer on the other monitor did not end the saver"
 [ "$CODE" = 0 ] || fail "the saver ended with $CODE"
 shot "$WORK/screen.png"
 region "$OTHER" "$WORK/other.png"
 [ "$(count_colour "$WORK/other.png" '#123456')" != 0 ] || fail "the other monitor stayed black after the saver ended"
 
 # A pointer move towards the other monitor ends it too.
-"$BIN" /s >>"$WORK/out.log" 2>&1 &
-SAVER=$!
-BG_PIDS+=("$SAVER")
+start /s
+SAVER=$PID
 wait_for covered 3 || fail "the second saver did not black out both monitors"
 xdotool mousemove_relative -- -40 10
-wait_end "$SAVER" 2 || fail "a pointer move towards the other monitor did not end the saver"
+wait_end 2 "$SAVER" || fail "a pointer move towards the other monitor did not end the saver"
 echo "PASS: two monitors"

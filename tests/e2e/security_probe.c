@@ -5,7 +5,8 @@
                            counts the key presses and button presses it
                            receives and how often it could grab the keyboard
                            and the pointer (each grab let go at once), and
-                           prints "keys K buttons B keyboard-grabs G pointer-grabs P"
+                           prints "keys K buttons B keyboard-grabs G pointer-grabs P";
+                           says "watching" on stderr after its first try
    probe hold SECONDS      grabs the keyboard and the pointer for SECONDS, then
                            lets go; prints "held" or "refused"
    probe close WINDOW      asks WINDOW to close as a window manager does
@@ -61,6 +62,7 @@ static int Watch(double seconds) {
                 XUngrabPointer(d, CurrentTime);
             }
             XFlush(d);
+            if (!nextTry) fprintf(stderr, "watching\n");
             nextTry = Now() + 0.1;
         }
         while (XPending(d)) {

@@ -5,37 +5,27 @@
 # desktop's request to close any of the program's windows. After each the
 # saver runs, the prompt is still up and keeps the keyboard: the right
 # password typed last still ends the saver.
-. "$(dirname "$0")/../support/saver_fixture.bash" "$1"
+. "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
-ENCODE=$(dirname "$BIN")/tools/encode-password/encode-password
 build_probe
 
 start_x 800x600
-fresh_profile <<'INI'
-[ScreenSaver.Wubrix]
-PWProtected=1
-INI
-"$ENCODE" Qv7Kp2 || fail "the encoder helper could not store the password"
+protected_profile Qv7Kp2
 
-start /s
-sleep 1
-alive || fail "the saver did not start: $(tail -1 "$WORK/out.log")"
+start_saver
 xdotool key space
-sleep 0.6
-dialog_up || fail "no prompt"
+wait_for dialog_up 5 || fail "no prompt"
 xdotool type --delay 40 Qv7
 
 for keys in alt+F4 alt+Tab alt+shift+Tab alt+Escape ctrl+Escape; do
     xdotool key "$keys"
-    sleep 0.4
-    alive || fail "$keys ended the saver"
+    keeps_running 0.4 || fail "$keys ended the saver"
     dialog_up || fail "$keys took the prompt away"
     echo "$keys: the prompt stays"
 done
 for win in $(xdotool search --pid "$PID" 2>/dev/null); do
     "$PROBE" close "$win"
-    sleep 0.4
-    alive || fail "a desktop close request to window $win ended the saver"
+    keeps_running 0.4 || fail "a desktop close request to window $win ended the saver"
     dialog_up || fail "a desktop close request to window $win took the prompt away"
     echo "close request to window $win: the prompt stays"
 done

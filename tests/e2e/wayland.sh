@@ -8,18 +8,16 @@
 # no lock here, where the prompt still takes the password; /c shows the
 # settings as a desktop window, whose controls take clicks, and OK writes
 # them.
-. "$(dirname "$0")/../support/saver_fixture.bash" "$1"
+. "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
-command -v weston >/dev/null || fail "weston is not installed (make deps installs it)"
+need weston
 start_x 1024x768
-fresh_profile </dev/null
+fresh_profile </dev/null  # XDG_RUNTIME_DIR too, private to the test
 
-export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
 SOCKET=wubrix-test
 weston --backend=x11-backend.so --socket="$SOCKET" --idle-time=0 --width=800 --height=600 \
     >"$WORK/weston.log" 2>&1 &
-PIDS+=("$!")
+BG_PIDS+=("$!")
 output_up() {
     [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && OUTPUT=$(xdotool search --onlyvisible --classname weston 2>/dev/null | head -1) &&
         [ -n "$OUTPUT" ]
@@ -32,7 +30,7 @@ start_wayland() {
     : >"$WORK/out.log"
     env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" "$BIN" "$@" >>"$WORK/out.log" 2>&1 &
     PID=$!
-    PIDS+=("$PID")
+    BG_PIDS+=("$PID")
 }
 output_shot() { import -window "$OUTPUT" "$1" 2>/dev/null; }
 
@@ -52,13 +50,13 @@ figure_moved() {
     local was=$FIGURE
     one_figure && [ "$FIGURE" != "$was" ]
 }
-start_saver() {
+start_wayland_saver() {
     xdotool mousemove 1000 750 mousemove --window "$OUTPUT" 400 300
     start_wayland /s
     wait_for one_figure 30 || fail "no single figure on a black output: $FIGURE"
 }
 
-start_saver
+start_wayland_saver
 # The first pointer event (the enter over the new window) recorded 400,300.
 xdotool mousemove --window "$OUTPUT" 402 301
 wait_for figure_moved 10 && wait_for figure_moved 10 || fail "the saver stopped drawing"
@@ -70,19 +68,19 @@ said=$(cat "$WORK/out.log")
 [ "$said" = "wubrix: on Wayland the password prompt does not lock the session; use the desktop's own lock for that" ] ||
     fail "stderr was '$said', not the one line about the lock"
 
-start_saver
+start_wayland_saver
 xdotool key a
 wait_end 10 || fail "a key did not end the saver"
 [ "$CODE" = 0 ] || fail "exit code $CODE after a key"
 
-start_saver
+start_wayland_saver
 kill -TERM "$PID"
 wait_end 10 || fail "SIGTERM did not end the saver"
 [ "$CODE" = 0 ] || fail "exit code $CODE after SIGTERM: $(cat "$WORK/out.log")"
 
 # Protected: the prompt comes up inside the saver's window and takes the
 # password, although nothing holds the keyboard.
-"$(dirname "$BIN")/tools/encode-password/encode-password" Secret || fail "could not store a password"
+store_password Secret || fail "could not store a password"
 printf '[ScreenSaver.Wubrix]\nPWProtected=1\n' >>"$INI"
 prompt_up() {
     alive || fail "the protected saver ended: $(cat "$WORK/out.log")"
@@ -91,7 +89,7 @@ prompt_up() {
     read -r w h _ _ <<<"$(drawn_box "$WORK/prompt.png")"
     [ "$w" != none ] && [ "$w" -gt 150 ] && [ "${h:-0}" -gt 80 ]
 }
-start_saver
+start_wayland_saver
 xdotool key b
 wait_for prompt_up 20 || fail "a key did not bring up the password prompt"
 xdotool type Secret

@@ -30,11 +30,15 @@ std::vector<UINT> MessageLog::Messages(HWND hwnd) const {
     return v;
 }
 
-LRESULT CALLBACK MessageLog::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+void MessageLog::Record(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (g_current && (g_current->watched_.empty() ||
                       std::find(g_current->watched_.begin(), g_current->watched_.end(), msg) !=
                           g_current->watched_.end()))
         g_current->entries_.push_back(Logged{hwnd, msg, wParam, lParam});
+}
+
+LRESULT CALLBACK MessageLog::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Record(hwnd, msg, wParam, lParam);
     WNDPROC original = g_original[hwnd];
     LRESULT r = original ? original(hwnd, msg, wParam, lParam) : 0;
     if (msg == WM_NCDESTROY) g_original.erase(hwnd);

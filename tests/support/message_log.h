@@ -29,6 +29,10 @@ public:
     const std::vector<Logged> &Entries() const { return entries_; }
     std::vector<UINT> Messages(HWND hwnd = 0) const;  // just the numbers, of one window or all
     void Clear() { entries_.clear(); }
+    void SetWatched(std::vector<UINT> watched) { watched_ = std::move(watched); }
+    // Logs a message into the current log, as Watch does, without passing it
+    // on: for a class's own procedure, which sees creation messages too.
+    static void Record(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);

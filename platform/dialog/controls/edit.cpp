@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 
+#include "buffer.h"
 #include "common.h"
 
 namespace plat::controls {
@@ -83,11 +84,11 @@ struct Edit {
     unsigned selMax() const { return anchor < caret ? caret : anchor; }
 };
 
-std::map<HWND, std::unique_ptr<Edit>> edits;
+std::map<HWND, std::unique_ptr<Edit>> g_edits;
 
 Edit *Find(HWND wnd) {
-    auto it = edits.find(wnd);
-    return it == edits.end() ? nullptr : it->second.get();
+    auto it = g_edits.find(wnd);
+    return it == g_edits.end() ? nullptr : it->second.get();
 }
 
 // The characters as the field shows them.
@@ -238,13 +239,8 @@ void SetText(HWND wnd, Edit &e, const char *text) {
     TextChanged(wnd, e);
 }
 
-int GetText(const Edit &e, char *buf, int size) {
-    if (!buf || size <= 0) return 0;
-    unsigned count = e.text.size() < (unsigned)size - 1 ? e.text.size() : (unsigned)size - 1;
-    memcpy(buf, e.text.data(), count);
-    buf[count] = 0;
-    return (int)count;
-}
+// Straight from the wiped buffer: no copy of a password is left behind.
+int GetText(const Edit &e, char *buf, int size) { return plat::CopyToBuffer(e.text.data(), e.text.size(), buf, size); }
 
 // White field, text in the window-text colour (grey when disabled); while
 // focused, the selection in the highlight colours and the caret as a
@@ -288,7 +284,7 @@ void Paint(HWND wnd, Edit &e) {
 }  // namespace
 
 LRESULT CALLBACK EditWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) edits[wnd] = std::make_unique<Edit>();
+    if (msg == WM_NCCREATE) g_edits[wnd] = std::make_unique<Edit>();
     Edit *e = Find(wnd);
     if (!e) return DefWindowProc(wnd, msg, wParam, lParam);
     switch (msg) {
@@ -299,7 +295,7 @@ LRESULT CALLBACK EditWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_NCDESTROY:
-        edits.erase(wnd);  // the buffer wipes itself
+        g_edits.erase(wnd);  // the buffer wipes itself
         break;
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_ERASEBKGND: return 1;  // WM_PAINT fills the whole field

@@ -13,6 +13,8 @@ void ZeroSaverGlobals() {
     PointerRecorded = FALSE;
     RecordedPointer = POINT{};
     PasswordPromptUp = FALSE;
+    ProtectionRemembered = 0;
+    PasswordRemembered[0] = 0;
     HelpHookInstance = nullptr;
     NextHelpHook = 0;
     BandState = BANDSTATE{};

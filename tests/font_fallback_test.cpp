@@ -1,6 +1,7 @@
 // No TrueType font at all (fontconfig pointed at a configuration without
 // fonts): each of the four dialogs still opens, with the built-in font,
-// and every static text of it is drawn.
+// and every static text of it is drawn. A program of its own, since
+// fontconfig reads its configuration once a process.
 #include <cstdio>
 #include <string>
 
@@ -14,7 +15,7 @@ class NoTrueTypeFont : public PasswordDialogTest {
 protected:
     void SetUp() override {
         // Before anything opens a font, so that fontconfig reads this.
-        const std::string conf = testing::TempDir() + "reliability_no_fonts.conf";
+        const std::string conf = testing::TempDir() + "font_fallback_no_fonts.conf";
         FILE *file = fopen(conf.c_str(), "w");
         ASSERT_TRUE(file);
         fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", file);
@@ -36,7 +37,7 @@ protected:
         for (HWND ctl = GetWindow(dialog, GW_CHILD); ctl; ctl = GetWindow(ctl, GW_HWNDNEXT)) {
             char cls[16] = "";
             GetClassName(ctl, cls, sizeof cls);
-            if (lstrcmpi(cls, "STATIC") || (GetWindowLong(ctl, GWL_STYLE) & 0x0F) == SS_ICON ||
+            if (lstrcmpi(cls, "STATIC") != 0 || (GetWindowLong(ctl, GWL_STYLE) & 0x0F) == SS_ICON ||
                 Text(ctl).empty())
                 continue;
             ++texts;

@@ -4,7 +4,8 @@
 // right after, so that a look later would prove nothing), and none may
 // hold the typed text. The edit fields' buffers are the blocks that hold
 // it; the dialogs' own buffers on the stack are wiped too, but later calls
-// overwrite the stack anyway, so that no test here could tell.
+// overwrite the stack anyway, so that no test here could tell. A program
+// of its own, since it replaces operator new for the whole program.
 #include <malloc.h>
 
 #include <cstdlib>

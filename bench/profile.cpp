@@ -1,0 +1,59 @@
+// How long a read and a write of the profile take on files of the largest
+// size read (1 MiB) in shapes that hand-edited or damaged files have: many
+// short lines without '=', one long line, many sections, many keys. Each
+// figure is the mean of a few runs, in milliseconds; a parse that looked
+// past the end of each line would take seconds on the first.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "windows.h"
+
+namespace {
+
+double MeanMs(int runs, void (*run)()) {
+    auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i) run();
+    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin;
+    return took.count() / runs;
+}
+
+void Read() { GetPrivateProfileInt("ScreenSaver.Wubrix", "Speed", 3, "control.ini"); }
+void Write() { WritePrivateProfileString("ScreenSaver.Wubrix", "Speed", "5", "control.ini"); }
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    char folder[] = "/tmp/wubrix-bench.XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    setenv("XDG_CONFIG_HOME", folder, 1);
+    std::string ini = std::string(folder) + "/wubrix/control.ini";
+
+    const size_t kSize = (1 << 20) - 64;
+    struct Shape {
+        const char *name;
+        std::string line;  // repeated to fill the file
+    } shapes[] = {
+        {"lines without '='", "x\n"},
+        {"one long line", std::string(kSize, 'x')},
+        {"sections", "[Section]\n"},
+        {"keys", "Key=value\n"},
+    };
+    std::printf("%-20s %10s %10s\n", "1 MiB of", "read ms", "write ms");
+    for (const Shape &s : shapes) {
+        std::string text;
+        while (text.size() + s.line.size() <= kSize) text += s.line;
+        text += "[ScreenSaver.Wubrix]\nSpeed=3\n";
+        WritePrivateProfileString("S", "k", "v", "control.ini");  // makes the folder
+        std::ofstream(ini, std::ios::binary | std::ios::trunc) << text;
+        double read = MeanMs(runs, Read);
+        double write = MeanMs(runs, Write);
+        std::printf("%-20s %10.1f %10.1f\n", s.name, read, write);
+    }
+    std::string command = "rm -rf '" + std::string(folder) + "'";
+    return std::system(command.c_str());
+}

@@ -1,0 +1,266 @@
+# What every end-to-end script shares: a private X server, a fresh profile
+# folder, the program and other background processes (ended with the
+# script, newest first), waits on conditions, screenshots and what they
+# show, and the tests' own small X clients. Sourced with the program's path
+# as $1.
+#
+# Nothing here sleeps for a fixed time: a script waits for what it expects
+# (a window, a figure, a dialog, the end of a process) with wait_for, and
+# where it expects nothing to happen it watches for a while that nothing
+# does (keeps_running).
+set -u
+export LC_ALL=C
+BIN=$(readlink -f "${1:?usage: $0 path/to/wubrix}")
+BUILD=$(dirname "$BIN")
+HACK=$BUILD/wubrix-hack
+ENCODE=$BUILD/tools/encode-password/encode-password
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/wubrix-e2e.XXXXXX")
+BG_PIDS=()
+PID=""
+XVFB_PID=""
+
+# The X server goes after its clients: a client whose server vanishes under
+# it may take long to notice.
+cleanup() {
+    local i p
+    for ((i = ${#BG_PIDS[@]} - 1; i >= 0; i--)); do
+        p=${BG_PIDS[i]}
+        kill "$p" 2>/dev/null && wait "$p" 2>/dev/null
+    done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+skip() { echo "SKIP: $*"; exit 0; }
+need() { command -v "$1" >/dev/null || fail "$1 is not installed (make deps installs it)"; }
+
+# ---- Waiting -------------------------------------------------------------
+
+# Waits up to $2 seconds (a fraction too) for command $1, with the
+# arguments after $2, to succeed; it is tried every 50 ms.
+wait_for() {
+    local what=$1 tries i
+    tries=$(awk -v s="$2" 'BEGIN { print int(s * 20 + 0.5) }')
+    shift 2
+    for ((i = 0; i < tries; i++)); do
+        "$what" "$@" && return 0
+        sleep 0.05
+    done
+    "$what" "$@"
+}
+
+alive() { kill -0 "${1:-$PID}" 2>/dev/null; }
+not_alive() { ! alive "$@"; }
+# Waits up to $1 seconds for process $2 (the program by default), a child
+# of this shell, to end; sets CODE.
+wait_end() {
+    local pid=${2:-$PID}
+    wait_for not_alive "$1" "$pid" || return 1
+    wait "$pid"
+    CODE=$?
+}
+# True when the process that wait_end saw ended by SIGTERM (bash reports a
+# death by signal N as 128 + N; the programs never exit with such a code).
+ended_by_sigterm() { [ "$CODE" = $((128 + 15)) ]; }
+# Watches process $2 (the program by default) for $1 seconds: true when it
+# is still running at the end, false as soon as it ends. For what must not
+# end a process, which no condition can announce.
+keeps_running() { ! wait_for not_alive "$1" "${2:-$PID}"; }
+
+# Process $1 has ended: gone, or a zombie that no parent collects.
+ended() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)
+    [ -z "$state" ] || [ "$state" = Z ]
+}
+# Waits up to $2 seconds for process $1, not a child of this shell, to end.
+wait_ended() { wait_for ended "$2" "$1"; }
+
+# ---- Processes -----------------------------------------------------------
+
+# Runs a command in the background, ended with the script; LAST is its pid.
+# Its standard input is /dev/null, as for any background command.
+spawn() {
+    "$@" &
+    LAST=$!
+    BG_PIDS+=("$LAST")
+}
+# Starts the program with the given arguments, its output added to
+# $WORK/out.log; PID is its process.
+start() {
+    "$BIN" "$@" >>"$WORK/out.log" 2>&1 &
+    PID=$!
+    BG_PIDS+=("$PID")
+}
+
+# ---- The X server and the profile ----------------------------------------
+
+# An Xvfb of its own with the given screen size; sets XVFB_PID and DISPLAY.
+# The server picks a free display number and reports it, so parallel runs
+# never race for one. -noreset: an X server resets when its last client
+# leaves, which puts the pointer back in the middle of the screen and drops
+# xset's settings, so what a test set up before starting the program would
+# not stay as it left it.
+start_x() {
+    rm -f "$WORK/display"
+    Xvfb -displayfd 3 -noreset -screen 0 "${1}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    BG_PIDS+=("$XVFB_PID")
+    wait_for test 5 -s "$WORK/display" || fail "Xvfb did not start: $(tail -1 "$WORK/xvfb.log")"
+    export DISPLAY=":$(head -1 "$WORK/display")"
+}
+
+# The profile lives in a folder of its own, and so does the instance lock;
+# control.ini from stdin when some text is given.
+fresh_profile() {
+    export XDG_CONFIG_HOME="$WORK/config" HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run"
+    INI="$XDG_CONFIG_HOME/wubrix/control.ini"
+    rm -rf "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    mkdir -p "$XDG_CONFIG_HOME/wubrix" "$HOME"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    local text
+    text=$(cat)
+    [ -z "$text" ] || printf '%s\n' "$text" >"$INI"
+}
+# A fresh profile that turns protection on, with the password $1 stored
+# when one is given.
+protected_profile() {
+    fresh_profile <<<$'[ScreenSaver.Wubrix]\nPWProtected=1'
+    [ -z "${1:-}" ] || store_password "$1" || fail "the encoder helper could not store the password"
+}
+# Stores $1 as the password, encoded as the program stores it, in the
+# profile of $XDG_CONFIG_HOME. The text goes on standard input: a command
+# line is there for every user to read.
+store_password() { printf '%s' "$1" | "$ENCODE"; }
+
+# ---- What the screen shows -------------------------------------------------
+
+# A screenshot of the whole screen or of one window (import waits for ever
+# on a window that has gone).
+shot() { timeout 5 import -window "${2:-root}" "$1" 2>/dev/null; }
+# The bounding box "W H X Y" of what is not black in a picture, or "none".
+drawn_box() {
+    local g w h x y
+    g=$(convert "$1" -threshold 0 -bordercolor black -border 1 -format '%@' info: 2>/dev/null)
+    case "$g" in "" | 0x0* | *x0+*) echo none; return ;; esac
+    IFS='x+' read -r w h x y <<<"$g"
+    echo "$w $h $((x - 1)) $((y - 1))"
+}
+# How many pixels of a picture have exactly the colour #RRGGBB.
+count_colour() {
+    convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -threshold 50% \
+        -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null
+}
+
+# The visible windows of process $1 (the program by default), oldest first:
+# in configuration mode each dialog, message box and the help viewer is a
+# desktop window of its own.
+windows() { xdotool search --onlyvisible --pid "${1:-$PID}" 2>/dev/null; }
+app_window() { windows "$@" | tail -1; }
+# The program shows exactly $1 windows.
+shows_windows() { [ "$(windows | wc -l)" = "$1" ]; }
+# Waits up to 5 s until the program shows $1 windows.
+wait_windows() { wait_for shows_windows 5 "$1"; }
+# No window manager runs on Xvfb: the keyboard focus is given directly,
+# and the X server has it on the window when this returns.
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null; }
+
+# The saver is up: its window is shown and the first figure drawn, which
+# comes after it recorded where the pointer is.
+saver_up() {
+    [ -n "$(app_window)" ] || return 1
+    shot "$WORK/screen.png" && [ "$(drawn_box "$WORK/screen.png")" != none ]
+}
+# Starts the saver and waits until it is up.
+start_saver() {
+    start /s
+    wait_for saver_up 10 || fail "the saver did not come up: $(tail -1 "$WORK/out.log")"
+}
+# Something larger than any band figure is on the screen: a dialog.
+dialog_up() {
+    shot "$WORK/screen.png" || return 1
+    local w h
+    read -r w h _ _ <<<"$(drawn_box "$WORK/screen.png")"
+    [ "$w" != none ] && [ "$w" -gt 150 ] && [ "${h:-0}" -gt 80 ]
+}
+no_dialog() { ! dialog_up; }
+# The saver covers the screen: the host window's blue-grey is gone and a
+# figure shows.
+covers_screen() {
+    shot "$WORK/screen.png" || return 1
+    [ "$(count_colour "$WORK/screen.png" '#123456')" = 0 ] && [ "$(drawn_box "$WORK/screen.png")" != none ]
+}
+# The process shows its own window (so the saver did not fork away).
+owns_window() { [ -n "$(windows "$1")" ]; }
+# A pointer move of more than three pixels, as a mouse makes it (relative
+# device motion; a warp of the pointer is not what a user does, and SDL's
+# idea of where the pointer is follows device motion).
+nudge_pointer() { xdotool mousemove_relative -- 30 20; }
+
+# ---- The tests' own X clients ----------------------------------------------
+
+# Builds the small X client of the security and fault tests; PROBE is it.
+build_probe() {
+    PROBE=$WORK/probe
+    cc -O1 -o "$PROBE" "$(dirname "${BASH_SOURCE[0]}")/../e2e/security_probe.c" -lX11 -lXfixes ||
+        fail "cannot build the X probe"
+}
+
+# A stand-in for a host's window, blue-grey (#123456) until something draws
+# in it; WID is its id, and commands ("resize WxH", "destroy") go to it
+# through fd 4.
+host_ready() { [ -s "$WORK/host.id" ]; }
+new_host() {
+    rm -f "$WORK/host.in" "$WORK/host.id"
+    mkfifo "$WORK/host.in"
+    exec 4<>"$WORK/host.in"
+    # Not through spawn: a background command keeps only its own redirections.
+    "$BUILD/host-window" "$1" <&4 >"$WORK/host.id" &
+    BG_PIDS+=("$!")
+    wait_for host_ready 5 || fail "the test's host window did not appear"
+    WID=$(head -1 "$WORK/host.id")
+}
+
+# The locker for an idle daemon, as a shell script: it records its pid in
+# $WORK/lockers (a line per start) and then becomes the saver (exec, no new
+# process), so the recorded pid is the saver's.
+locker_script() { echo "echo \$\$ >>$WORK/lockers; exec $BIN /s"; }
+lockers_started() { if [ -s "$WORK/lockers" ]; then wc -l <"$WORK/lockers"; else echo 0; fi; }
+nth_locker() { sed -n "${1}p" "$WORK/lockers"; }
+
+# An X server with two monitors side by side, as RandR reports them: the
+# dummy video driver's outputs DUMMY0 (1024x768 at 0,0) and DUMMY1 (640x480
+# at 1024,0). Xvfb shows only one monitor to SDL.
+start_two_monitors() {
+    cat >"$WORK/xorg.conf" <<'CONF'
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoAddGPU" "false"
+EndSection
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 65536
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual 1664 768
+    EndSubSection
+EndSection
+CONF
+    spawn Xorg -config "$WORK/xorg.conf" -logfile "$WORK/xorg.log" -noreset -nolisten tcp \
+        -displayfd 3 3>"$WORK/display" >/dev/null 2>&1
+    wait_for test 5 -s "$WORK/display" || fail "Xorg did not start: $(grep -m1 EE "$WORK/xorg.log")"
+    export DISPLAY=":$(head -1 "$WORK/display")"
+    xrandr --addmode DUMMY1 640x480 &&
+        xrandr --output DUMMY0 --mode 1024x768 --pos 0x0 --output DUMMY1 --mode 640x480 --pos 1024x0 ||
+        fail "could not lay out two monitors"
+    # A full query makes the server poll the outputs, so that DUMMY1 counts
+    # as connected for clients that read the current state only (SDL).
+    xrandr --query >/dev/null
+}

@@ -1,0 +1,129 @@
+// Windows on the headless backend: the messages of creation, activation,
+// painting and destruction in order, stale handles, clipping of drawing to
+// a window and what is presented, and frames left to the desktop.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "headless/headless.h"
+#include "support/headless_fixture.h"
+#include "testing.h"
+
+namespace hl = plat::headless;
+using testsupport::Logged;
+
+namespace {
+
+using WindowTest = testsupport::LoggingWindowTest;
+
+TEST_F(WindowTest, VisiblePopupGetsCreationActivationAndPaintInOrder) {
+    log.SetWatched({WM_NCCREATE, WM_CREATE, WM_SIZE, WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_NCACTIVATE,
+               WM_ACTIVATE, WM_SETFOCUS, WM_PAINT, WM_ERASEBKGND, WM_MOUSEMOVE, WM_SETCURSOR});
+    HWND w = CreateWindowEx(WS_EX_TOPMOST, "Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0,
+                            inst, nullptr);
+    ASSERT_TRUE(w);
+    hl::After(10, [] { hl::Key(VK_ESCAPE); });
+    hl::After(20, [w] { DestroyWindow(w); });
+    EXPECT_EQ(7, RunUntilQuit());
+    std::vector<UINT> want = {WM_NCCREATE, WM_CREATE,   WM_SIZE,   WM_SHOWWINDOW, WM_ACTIVATEAPP,
+                              WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS,
+                              // the window appeared under the pointer: one movement
+                              WM_SETCURSOR, WM_MOUSEMOVE,
+                              // then it paints, erasing first
+                              WM_PAINT, WM_ERASEBKGND,
+                              // destroyed while active, it is deactivated first
+                              WM_NCACTIVATE, WM_ACTIVATE};
+    EXPECT_EQ(want, log.Messages());
+    EXPECT_FALSE(hl::BlockedForever());
+}
+
+TEST_F(WindowTest, DestroyingSendsDestroyToParentThenChildren) {
+    log.SetWatched({WM_DESTROY, WM_NCDESTROY});
+    HWND top = CreateWindow("Logging", "", WS_POPUP, 0, 0, 100, 100, 0, 0, inst, nullptr);
+    HWND child = CreateWindow("Logging", "", WS_CHILD, 0, 0, 10, 10, top, (HMENU)5, inst, nullptr);
+    DestroyWindow(top);
+    std::vector<Logged> want = {{top, WM_DESTROY, 0, 0}, {child, WM_DESTROY, 0, 0},
+                                {child, WM_NCDESTROY, 0, 0}, {top, WM_NCDESTROY, 0, 0}};
+    EXPECT_EQ(want, log.Entries());
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_FALSE(IsWindow(child));
+    // A stale handle names nothing, even once its slot is reused.
+    HWND again = CreateWindow("Logging", "", WS_POPUP, 0, 0, 10, 10, 0, 0, inst, nullptr);
+    EXPECT_NE(again, top);
+    EXPECT_EQ(0, GetWindowWord(top, GWW_HINSTANCE));
+    EXPECT_EQ(inst, GetWindowWord(again, GWW_HINSTANCE));
+}
+
+TEST_F(WindowTest, BlitsAreClippedToTheWindowAndOnlyChangedRectanglesArePresented) {
+    HWND w = CreateWindow("Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0, inst, nullptr);
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    hl::TakePresented();
+    HDC dc = GetDC(w);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, 20, 20);
+    ASSERT_TRUE(SelectObject(mem, bmp));
+    RECT all{0, 0, 20, 20};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(mem, &all, red);
+    BitBlt(dc, -5, -5, 20, 20, mem, 0, 0, SRCCOPY);  // partly outside the window
+    BitBlt(dc, 310, 190, 20, 20, mem, 0, 0, SRCCOPY);
+    DeleteDC(mem);
+    DeleteObject(bmp);
+    DeleteObject(red);
+    ReleaseDC(w, dc);
+    EXPECT_EQ(0, plat::test::LiveGdiObjects());
+    hl::After(1, [w] { DestroyWindow(w); });
+    RunUntilQuit();
+    // The blit at (-5, -5) kept its 15 × 15 on the screen; the one at (310, 190) its 10 × 10.
+    EXPECT_EQ(0xFF0000u, hl::Pixel(0, 0)) << "the first blit's visible top left";
+    EXPECT_EQ(0xFF0000u, hl::Pixel(14, 14)) << "the first blit's bottom right";
+    EXPECT_EQ(0u, hl::Pixel(15, 15)) << "just past the first blit";
+    EXPECT_EQ(0xFF0000u, hl::Pixel(319, 199)) << "the second blit in the screen's corner";
+    auto presented = hl::TakePresented();
+    ASSERT_FALSE(presented.empty());
+    long area = 0;
+    for (auto &r : presented) area += (long)r.width() * r.height();
+    EXPECT_LE(area, 15 * 15 + 10 * 10 + 320 * 200);  // the two blits, and the uncovered screen at the end
+    EXPECT_EQ(15 * 15, (long)presented[0].width() * presented[0].height());
+}
+
+class DesktopFrames : public testsupport::HeadlessTest {
+protected:
+    DesktopFrames() : HeadlessTest(320, 200, 320, 240) { config.desktopFrames = true; }
+};
+
+// On a desktop whose window manager frames the program's windows, a
+// top-level window gets no frame of its own and its client area is the
+// whole window; inside a full-screen window the frames are ours again.
+TEST_F(DesktopFrames, TopLevelWindowsLeaveTheirFrameToTheDesktopOutsideTheFullScreen) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = inst;
+    wc.lpszClassName = "Framed";
+    ASSERT_TRUE(RegisterClass(&wc));
+    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+
+    HWND desktop = CreateWindowEx(WS_EX_DLGMODALFRAME, "Framed", "t", style, 10, 10, 100, 80, 0, 0,
+                                  inst, nullptr);
+    RECT client, window;
+    GetClientRect(desktop, &client);
+    GetWindowRect(desktop, &window);
+    EXPECT_EQ(100, client.right);
+    EXPECT_EQ(80, client.bottom);
+    RECT adjusted{0, 0, 100, 80};
+    AdjustWindowRectEx(&adjusted, style, FALSE, WS_EX_DLGMODALFRAME);
+    EXPECT_EQ(100, adjusted.right - adjusted.left);
+    EXPECT_EQ(std::vector<uint16_t>{desktop}, hl::Activated());
+
+    HWND full = CreateWindowEx(WS_EX_TOPMOST, "Framed", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0,
+                               inst, nullptr);
+    HWND inside = CreateWindowEx(WS_EX_DLGMODALFRAME, "Framed", "t", style, 10, 10, 100, 80, full, 0,
+                                 inst, nullptr);
+    GetClientRect(inside, &client);
+    EXPECT_LT(client.right, 100);  // its own frame and caption take their part
+    EXPECT_LT(client.bottom, 80);
+    EXPECT_EQ(std::vector<uint16_t>{desktop}, hl::Activated());  // nothing inside the full screen
+}
+
+}  // namespace
