@@ -21,7 +21,7 @@ RUN_PACKAGES = cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconf
 TEST_PACKAGES = googletest libgtest-dev libgif-dev libxfixes-dev libxss-dev \
   xvfb xdotool x11-utils x11-xserver-utils imagemagick clang libclang-rt-14-dev \
   dpkg-dev man-db lintian appstream desktop-file-utils \
-  xss-lock xautolock xsecurelock xserver-xorg-core xserver-xorg-video-dummy \
+  xss-lock xautolock xsecurelock xserver-xorg-core xserver-xorg-video-dummy weston \
   libxtst-dev xscreensaver-data strace
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)

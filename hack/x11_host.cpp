@@ -202,7 +202,10 @@ bool WaitEvent(plat::InputEvent *ev, uint32_t deadline) {
 
 long WallSeconds() { return long(time(nullptr)); }
 // The host owns the pointer and the keyboard.
-void GetPointer(int *x, int *y) { *x = *y = 0; }
+bool GetPointer(int *x, int *y) {
+    *x = *y = 0;
+    return false;
+}
 void SetPointer(int, int) {}
 void SetPointerVisible(bool) {}
 bool GrabInput(bool) { return false; }

@@ -75,7 +75,10 @@ struct Backend {
     bool (*waitEvent)(InputEvent *ev, uint32_t deadline);
     uint32_t (*now)();          // milliseconds, monotonic
     long (*wallSeconds)();      // seconds of the wall clock (seeds the random generator)
-    void (*getPointer)(int *x, int *y);
+    // The pointer's place on the screen; false while the desktop has not
+    // told where it is (a Wayland client hears of it only when the pointer
+    // comes over one of its windows).
+    bool (*getPointer)(int *x, int *y);
     void (*setPointer)(int x, int y);
     void (*setPointerVisible)(bool visible);
     // Holds (or lets go of) the keyboard and pointer of the whole display.

@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "headless/headless.h"
+#include "platform.h"
+
+extern const uint8_t wubrix_res[];
+extern const size_t wubrix_res_size;
+
 namespace {
 
 const uint8_t kPalette[16][3] = {
@@ -205,6 +211,27 @@ TEST(IconTest, IsOne32By32SixteenColourImageWithItsMask) {
         }
     EXPECT_GT(transparent, 0);
     EXPECT_LT(transparent, 32 * 32);
+}
+
+// The icon as the desktop gets it for the program's windows: opaque in the
+// map's colours, fully transparent where the mask is.
+TEST(IconTest, LoadsAsTheDesktopsPicture) {
+    plat::headless::Configure({});
+    HINSTANCE previous;
+    HINSTANCE instance = plat::Start(plat::headless::Get(), wubrix_res, wubrix_res_size, &previous);
+    uint32_t argb[32 * 32];
+    ASSERT_TRUE(plat::IconArgb32(LoadIcon(instance, "WUBRIX"), argb));
+    EXPECT_FALSE(plat::IconArgb32(LoadIcon(instance, MAKEINTRESOURCE(100)), argb));
+    std::vector<Map> map = ReadMap("wubrix-icon");
+    ASSERT_EQ(map.size(), 1u);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            int want = map[0][size_t(y)][size_t(x)];
+            const uint8_t *rgb = want < 0 ? nullptr : kPalette[want];
+            uint32_t expected = rgb ? 0xFF000000u | uint32_t(rgb[0]) << 16 | rgb[1] << 8 | rgb[2] : 0;
+            ASSERT_EQ(argb[y * 32 + x], expected) << "at " << x << "," << y;
+        }
+    plat::End();
 }
 
 }  // namespace

@@ -60,6 +60,38 @@ TEST_F(MessageTest, MouseMessagesCarryClientCoordinatesAndDoubleClicksNeedTheCla
     EXPECT_EQ(MAKELONG(10, 5), log.Entries()[2].lParam);
 }
 
+// A desktop that has not told where the pointer is (Wayland, before the
+// pointer comes over a window): no movement is made up for a new window,
+// and GetCursorPos says it does not know.
+class UnknownPointerTest : public testsupport::LoggingWindowTest {
+protected:
+    UnknownPointerTest() { config.pointerUnknown = true; }
+};
+
+TEST_F(UnknownPointerTest, NoMovementUntilThePointerMoves) {
+    log.SetWatched({WM_MOUSEMOVE});
+    HWND w = CreateWindowEx(WS_EX_TOPMOST, "Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0,
+                            inst, nullptr);
+    ASSERT_TRUE(w);
+    POINT before{-1, -1}, after{-1, -1};
+    BOOL knownBefore = TRUE, knownAfter = FALSE;
+    hl::After(10, [&] { knownBefore = GetCursorPos(&before); });
+    hl::After(20, [] { hl::MoveMouse(40, 30); });
+    hl::After(30, [&] {
+        knownAfter = GetCursorPos(&after);
+        DestroyWindow(w);
+    });
+    RunUntilQuit();
+    EXPECT_FALSE(knownBefore);
+    EXPECT_EQ(0, before.x);
+    EXPECT_EQ(0, before.y);
+    EXPECT_TRUE(knownAfter);
+    EXPECT_EQ(40, after.x);
+    EXPECT_EQ(30, after.y);
+    EXPECT_EQ(std::vector<UINT>{WM_MOUSEMOVE}, log.Messages());
+    EXPECT_EQ(MAKELONG(40, 30), log.Entries()[0].lParam);
+}
+
 TEST_F(MessageTest, FarAddressesNameLivePointersOnly) {
     EXPECT_EQ(nullptr, GetFarPointer(0));
     EXPECT_EQ(nullptr, GetFarPointer(0x12345678));

@@ -32,6 +32,10 @@ protected:
         setenv("DISPLAY", display.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (scale)
+            setenv("WUBRIX_SCALE", scale, 1);
+        else
+            unsetenv("WUBRIX_SCALE");
 
         be = plat::SdlBackend();
         char err[256] = {};
@@ -61,7 +65,7 @@ protected:
             prctl(PR_SET_PDEATHSIG, SIGTERM);  // no server left behind by a killed test
             if (!freopen("/dev/null", "w", stderr)) _exit(127);
             std::string fd = std::to_string(fds[1]);
-            std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+            std::string screen = std::to_string(kWidth * scaled) + "x" + std::to_string(kHeight * scaled) + "x24";
             execlp("Xvfb", "Xvfb", (":" + number).c_str(), "-displayfd", fd.c_str(), "-screen",
                    "0", screen.c_str(), "-nolisten", "tcp", (char *)nullptr);
             _exit(127);
@@ -142,6 +146,10 @@ protected:
         return out;
     }
 
+    // WUBRIX_SCALE (unset when null), and the X screen that many times
+    // kWidth x kHeight.
+    const char *scale = nullptr;
+    int scaled = 1;
     pid_t server = -1;
     std::string display;
     const plat::Backend *be = nullptr;
@@ -285,6 +293,86 @@ TEST_F(SdlBackendTest, TopLevelsGetWindowsOfTheirOwnAtTheirClientRect) {
     be->hideWindow(7);
     Settle(100);
     EXPECT_EQ("", Output("xdotool search --name 'Dialog' 2>/dev/null"));
+}
+
+// At scale 2 the program sees a screen of half the display's size: each
+// presented pixel is a 2 x 2 square of the desktop, windows are twice their
+// size, and input comes back in the program's pixels.
+class ScaledSdlBackendTest : public SdlBackendTest {
+protected:
+    ScaledSdlBackendTest() {
+        scale = "2";
+        scaled = 2;
+    }
+};
+
+TEST_F(ScaledSdlBackendTest, FullScreenEnlargesAndInputComesBackHalved) {
+    EXPECT_EQ(kWidth, width);
+    EXPECT_EQ(kHeight, height);
+    be->showWindow({5, {0, 0, width, height}, "Wubrix", true});
+    Settle();
+    Fill({0, 0, width, height}, 0x000000);
+    Fill({100, 100, 102, 101}, 0xFF0000);
+    Fill({101, 100, 102, 101}, 0x00FF00);
+    Present({{0, 0, width, height}});
+    Settle();
+    struct { int x, y; uint32_t colour; } pixels[] = {
+        {200, 200, 0xFF0000}, {201, 201, 0xFF0000}, {202, 200, 0x00FF00}, {203, 201, 0x00FF00},
+        {204, 200, 0x000000}, {199, 200, 0x000000}, {200, 202, 0x000000}, {200, 199, 0x000000},
+    };
+    for (const auto &p : pixels) EXPECT_EQ(p.colour, ScreenPixel(p.x, p.y)) << p.x << "," << p.y;
+
+    seen.clear();
+    Run("xdotool mousemove 321 235");
+    plat::InputEvent ev;
+    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) {
+        return e.kind == plat::InputEvent::MouseMove && e.x == 160 && e.y == 117;
+    }, &ev));
+    int x = 0, y = 0;
+    EXPECT_TRUE(be->getPointer(&x, &y));
+    EXPECT_EQ(160, x);
+    EXPECT_EQ(117, y);
+    be->setPointer(10, 20);
+    Settle(100);
+    EXPECT_EQ("x:20 y:40\n", Output("xdotool getmouselocation | cut -d' ' -f1-2 | sed 's/$//'"));
+}
+
+TEST_F(ScaledSdlBackendTest, TopLevelsAreTwiceTheirSize) {
+    be->showWindow({7, {50, 60, 150, 110}, "Dialog", false});
+    Settle();
+    std::string id = Output("xdotool search --name Dialog | head -1");
+    ASSERT_FALSE(id.empty());
+    id.pop_back();
+    std::string geometry = Output("xwininfo -id " + id);
+    for (const char *want : {"Absolute upper-left X:  100", "Absolute upper-left Y:  120", "Width: 200",
+                             "Height: 100"})
+        EXPECT_NE(std::string::npos, geometry.find(want)) << want << " in " << geometry;
+    Fill({50, 60, 150, 110}, 0x808080);
+    Fill({60, 70, 61, 71}, 0xFFFF00);
+    Present({{0, 0, width, height}});
+    Settle(100);
+    EXPECT_EQ(0xFFFF00u, ScreenPixel(121, 141));
+    EXPECT_EQ(0x808080u, ScreenPixel(122, 141));
+
+    seen.clear();
+    Run("xdotool mousemove 131 141");
+    plat::InputEvent ev;
+    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) {
+        return e.kind == plat::InputEvent::MouseMove && e.x == 65 && e.y == 70;
+    }, &ev));
+    EXPECT_EQ(7, ev.window);
+
+    // Moved on the desktop to an odd place: reported in the program's
+    // pixels, and the confirming showWindow does not snap it back.
+    seen.clear();
+    Run("xdotool windowmove " + id + " 241 261");
+    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) { return e.kind == plat::InputEvent::Moved; }, &ev));
+    EXPECT_EQ(120, ev.x);
+    EXPECT_EQ(130, ev.y);
+    be->showWindow({7, {120, 130, 220, 180}, "Dialog", false});
+    Settle(100);
+    geometry = Output("xwininfo -id " + id);
+    EXPECT_NE(std::string::npos, geometry.find("Absolute upper-left X:  241")) << geometry;
 }
 
 // A click that comes right with the focus (a window just shown and

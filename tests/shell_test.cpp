@@ -164,6 +164,49 @@ TEST_F(ShellTest, SmallMovesAreMeasuredFromTheRecordedPlace) {
     EXPECT_EQ(EndTime(), kInput + 200u);
 }
 
+// On a desktop that tells the pointer's place only once the pointer comes
+// over the window (Wayland), the first event there records it: neither the
+// window's appearance nor a loss of the activation before it records a
+// made-up place.
+struct UnknownPointerCase {
+    const char *name;
+    bool deactivateFirst;
+    int dx, dy;  // of the second move, from the first
+    bool ends;
+};
+void PrintTo(const UnknownPointerCase &c, std::ostream *os) { *os << c.name; }
+
+class UnknownPointerTest : public ShellTest, public ::testing::WithParamInterface<UnknownPointerCase> {};
+
+TEST_P(UnknownPointerTest, TheFirstEventRecordsThePlace) {
+    const UnknownPointerCase &c = GetParam();
+    plat::headless::Config config;
+    config.width = kW;
+    config.height = kH;
+    config.pointerX = 0;  // where nothing was ever reported
+    config.pointerY = 0;
+    config.pointerUnknown = true;
+    Start(config);
+    if (c.deactivateFirst)
+        At(kInput - 100, [] { plat::headless::FocusOut(); });
+    At(kInput, [] { MoveMouse(kPx, kPy); });
+    At(kLater, [&] { MoveMouse(kPx + c.dx, kPy + c.dy); });
+    Deadline(kDeadline);
+    EXPECT_EQ(Run("/s"), 0);
+    if (c.ends)
+        EXPECT_EQ(EndTime(), kLater);
+    else
+        EXPECT_TRUE(DeadlineReached());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, UnknownPointerTest,
+    ::testing::Values(UnknownPointerCase{"ThreePixelsStay", false, 2, 1, false},
+                      UnknownPointerCase{"FourPixelsEnd", false, 2, 2, true},
+                      UnknownPointerCase{"DeactivatedFirstThreePixelsStay", true, -1, -2, false},
+                      UnknownPointerCase{"DeactivatedFirstFourPixelsEnd", true, 0, -4, true}),
+    [](const ::testing::TestParamInfo<UnknownPointerCase> &info) { return std::string(info.param.name); });
+
 struct InputCase {
     const char *name;
     std::function<void()> input;

@@ -25,6 +25,12 @@ void End();
 // away from debuggers of the same user: no core file, not dumpable.
 void KeepMemoryPrivate();
 
+// The pixels of a 32 x 32 icon as 0xAARRGGBB, row by row from the top,
+// fully transparent where the icon's mask lets the background show: the
+// picture a desktop shows for the program's windows. False for an icon of
+// another size or none.
+bool IconArgb32(HICON icon, uint32_t *argb);
+
 const Backend *CurrentBackend();
 // Asked when the backend could not hold the keyboard and the pointer for a
 // full-screen window (InputEvent::InputRefused): true when the program is a

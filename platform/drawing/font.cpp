@@ -43,13 +43,11 @@ struct FaceFile {
 // Asks fontconfig for family at the given weight. A named family must be
 // matched by name, not by fontconfig's substitute for it.
 bool MatchFace(const char *family, bool bold, bool anyFamily, FaceFile *out) {
-    // fontconfig's configuration lives until the process ends, and is given
-    // back then, so that nothing of it is left behind as a leak.
-    static bool ready = [] {
-        if (!FcInit()) return false;
-        std::atexit(FcFini);
-        return true;
-    }();
+    // fontconfig's configuration lives until the process ends. It is not
+    // given back with FcFini: other libraries in the process (those of
+    // SDL's Wayland driver) still hold caches of it then, and FcFini
+    // aborts on those.
+    static bool ready = FcInit();
     if (!ready) return false;
     FcPattern *pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family));

@@ -83,13 +83,14 @@ HICON MakeIcon(const Icon &icon) {
 }
 
 HICON IconFromResource(const uint8_t *p, size_t size) {
+    // The header's height counts the picture's rows and the mask's.
+    if (size < 40) return 0;
+    int h = (int32_t)Read32(p + 8) / 2;
     DibInfo info;
-    if (!ParseDib(p, size, 0, &info)) return 0;
-    int h = info.height / 2;
-    info.height = h;
+    if (h <= 0 || !ParseDib(p, size, h, &info)) return 0;
     size_t maskStride = (((size_t)info.width + 31) / 32) * 4;
     size_t maskOffset = info.bitsOffset + info.stride * h;
-    if (h <= 0 || maskOffset + maskStride * h > size) return 0;
+    if (maskOffset + maskStride * h > size) return 0;
     Bitmap colour;
     DecodeDib(p, info, &colour);
     uint8_t toScreen[256];
@@ -173,6 +174,14 @@ HICON LoadIcon(HINSTANCE inst, LPCSTR name) {
 
 namespace plat {
 void ForgetIcons() { g_icons.clear(); }
+
+bool IconArgb32(HICON icon, uint32_t *argb) {
+    Object *o = Get(icon, Kind::Icon);
+    if (!o || o->icon.width != 32 || o->icon.height != 32) return false;
+    for (size_t i = 0; i < 32 * 32; ++i)
+        argb[i] = o->icon.transparent[i] ? 0 : 0xFF000000u | kScreenPalette[o->icon.color[i]];
+    return true;
+}
 }  // namespace plat
 
 BOOL DrawIcon(HDC h, int x, int y, HICON icon) {

@@ -37,6 +37,7 @@ struct State {
     bool grabbed = false;
     bool pointerVisible = true;
     int px = 0, py = 0;
+    bool pointerKnown = true;
     unsigned mods = 0;
     bool blocked = false;
     bool open = false;
@@ -129,9 +130,10 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
 uint32_t NowMs() { return g_state.now; }
 long WallSeconds() { return g_state.config.wallSeconds + (long)((g_state.now - g_state.config.startMs) / 1000); }
 
-void GetPointer(int *x, int *y) {
+bool GetPointer(int *x, int *y) {
     *x = g_state.px;
     *y = g_state.py;
+    return g_state.pointerKnown;
 }
 
 void SetPointer(int x, int y) {
@@ -200,6 +202,7 @@ void Configure(const Config &config) {
     g_state.now = config.startMs;
     g_state.px = config.pointerX;
     g_state.py = config.pointerY;
+    g_state.pointerKnown = !config.pointerUnknown;
 }
 
 const Backend *Get() { return g_state.config.desktopFrames ? &kDesktopBackend : &kScreenBackend; }
@@ -256,6 +259,7 @@ void Type(const char *text) {
 void MoveMouse(int x, int y) {
     g_state.px = x;
     g_state.py = y;
+    g_state.pointerKnown = true;
     PushKind(InputEvent::MouseMove, x, y);
 }
 

@@ -17,6 +17,9 @@ struct Config {
     uint32_t startMs = 1000;
     long wallSeconds = 0;  // seconds of the wall clock at start
     int pointerX = 320, pointerY = 240;
+    // Behave like a Wayland desktop: the pointer's place is not known until
+    // the pointer first moves or clicks.
+    bool pointerUnknown = false;
     bool failOpen = false;  // no display
     // Behave like a desktop with a window manager: it frames the desktop
     // windows, and activation hands it the keyboard focus (see Activated).

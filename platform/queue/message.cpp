@@ -370,13 +370,14 @@ bool TakeMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove) {
 
 void QueueSyntheticMouseMove() {
     int x, y;
-    CurrentBackend()->getPointer(&x, &y);
+    g_lastMouseX = g_lastMouseY = -1;  // a new window under the pointer hears of it once
+    // A pointer whose place is not known yet is heard of when it first moves.
+    if (!CurrentBackend()->getPointer(&x, &y)) return;
     InputEvent ev;
     ev.kind = InputEvent::MouseMove;
     ev.time = CurrentBackend()->now();
     ev.x = x;
     ev.y = y;
-    g_lastMouseX = g_lastMouseY = -1;  // a new window under the pointer hears of it once
     g_input.push_back(ev);
 }
 

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+
+#include "display_scale.h"
 
 #include "sdl_internal.h"
 
@@ -17,12 +20,33 @@ bool HoldingInput;
 
 int OriginX = 0, OriginY = 0;
 int ScreenWidth = 0, ScreenHeight = 0;
+int Scale = 1;
+bool OnWayland = false;
 
 namespace {
+
+bool PointerKnown = false;
+int PointerX = 0, PointerY = 0;
 
 uint32_t IconPixels[32 * 32];
 bool HaveIcon = false;
 SDL_Surface *IconSurface = nullptr;
+
+// The scale of the screen surface on this desktop (see display_scale.h):
+// the DPI is Xft.dpi on X11, where toolkits take it from, and the display's
+// on Wayland.
+int DesktopScale(int width, int height) {
+    float dpi = 0;
+    if (OnWayland) {
+        if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
+    } else {
+        dpi = float(X11XftDpi());
+    }
+    std::string complaint;
+    int scale = ChooseScale(std::getenv("WUBRIX_SCALE"), dpi, width, height, &complaint);
+    if (!complaint.empty()) std::fprintf(stderr, "wubrix: %s\n", complaint.c_str());
+    return scale;
+}
 
 bool Open(int *width, int *height, char *err, int errSize) {
     // The desktop's idle timer must keep running: an idle daemon that sees
@@ -38,20 +62,27 @@ bool Open(int *width, int *height, char *err, int errSize) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Closing a window is the platform's business, not the end of the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // The window surface stays X11's own (shared-memory images), which puts
-    // only the given rectangles on the screen; an accelerated one would
-    // redraw whole windows and recreate each window for OpenGL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The backend handles the quit signals itself (SIGHUP too).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const char *x11 = std::getenv("DISPLAY"), *wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+    const char *asked = std::getenv("SDL_VIDEODRIVER");
+    const bool haveX11 = x11 && *x11, haveWayland = wayland && *wayland;
+    if (!haveX11 && !haveWayland) {
         std::snprintf(err, size_t(errSize),
                       "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
         return false;
     }
-    // Only X11 then: probing for Wayland would print a complaint of its own.
-    if ((!wayland || !*wayland) && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // X11 whenever there is a DISPLAY (XWayland too): only there can the
+    // saver hold the input. Wayland's complaint about a missing socket
+    // would be noise then.
+    if (!asked && haveX11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // On X11 the window surface stays X11's own (shared-memory images),
+    // which puts only the given rectangles on the screen; an accelerated
+    // one would redraw whole windows and recreate each window for OpenGL.
+    // Wayland's driver has no surface of its own: it needs the accelerated
+    // one.
+    const bool wantWayland = asked ? std::strncmp(asked, "wayland", 7) == 0 : !haveX11;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, wantWayland ? "1" : "0");
     SDL_Rect bounds;
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetDisplayBounds(0, &bounds) != 0) {
         std::snprintf(err, size_t(errSize), "cannot open the display: %s (DISPLAY=%s)", SDL_GetError(),
@@ -69,10 +100,12 @@ bool Open(int *width, int *height, char *err, int errSize) {
         SDL_Quit();
         return false;
     }
+    OnWayland = std::strcmp(driver, "wayland") == 0;
     OriginX = bounds.x;
     OriginY = bounds.y;
-    *width = ScreenWidth = bounds.w;
-    *height = ScreenHeight = bounds.h;
+    Scale = DesktopScale(bounds.w, bounds.h);
+    *width = ScreenWidth = bounds.w / Scale;
+    *height = ScreenHeight = bounds.h / Scale;
     SDL_StartTextInput();
     InstallQuitSignals();
     return true;
@@ -83,6 +116,7 @@ void Close() {
     if (IconSurface) SDL_FreeSurface(IconSurface);
     IconSurface = nullptr;
     RemoveQuitSignals();
+    PointerKnown = false;
     if (!X11DisplayLost()) SDL_Quit();  // its goodbyes to a dead server would never return
     ForgetX11Display();
 }
@@ -91,16 +125,26 @@ uint32_t Now() { return SDL_GetTicks(); }
 
 long WallSeconds() { return long(time(nullptr)); }
 
-void GetPointer(int *x, int *y) {
+// Wayland has no place of the pointer on the desktop: it is where the last
+// event over one of the program's windows said it was.
+bool GetPointer(int *x, int *y) {
+    if (OnWayland) {
+        *x = PointerX;
+        *y = PointerY;
+        return PointerKnown;
+    }
     if (Windows.empty() || !X11QueryPointer(Windows.front().window, x, y)) SDL_GetGlobalMouseState(x, y);
-    *x -= OriginX;
-    *y -= OriginY;
+    *x = ToScreen(*x - OriginX);
+    *y = ToScreen(*y - OriginY);
+    return true;
 }
 
+// Wayland lets no client move the pointer.
 void SetPointer(int x, int y) {
+    if (OnWayland) return;
     x = std::clamp(x, 0, std::max(0, ScreenWidth - 1));
     y = std::clamp(y, 0, std::max(0, ScreenHeight - 1));
-    SDL_WarpMouseGlobal(OriginX + x, OriginY + y);
+    SDL_WarpMouseGlobal(OriginX + ToDesktop(x), OriginY + ToDesktop(y));
 }
 
 void SetPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -109,6 +153,17 @@ void SetPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL
 // keyboard focus; letting go frees every window.
 bool GrabInput(bool on) {
     HoldingInput = false;
+    // A Wayland client cannot hold the keyboard or the pointer against the
+    // compositor; the saver covers the screen without holding either.
+    if (OnWayland) {
+        static bool told;
+        if (on && !told && FullScreenWindow()) {
+            std::fprintf(stderr, "wubrix: on Wayland the password prompt does not lock the session; "
+                                 "use the desktop's own lock for that\n");
+            told = true;
+        }
+        return false;
+    }
     if (!on) {
         for (const DesktopWindow &d : Windows) {
             SDL_SetWindowKeyboardGrab(d.window, SDL_FALSE);
@@ -169,6 +224,12 @@ const Backend kBackend = [] {
 }();
 
 }  // namespace
+
+void NotePointer(int x, int y) {
+    PointerX = x;
+    PointerY = y;
+    PointerKnown = true;
+}
 
 SDL_Surface *Icon() {
     if (!HaveIcon) return nullptr;

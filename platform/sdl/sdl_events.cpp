@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cp1252.h"
 #include "sdl_monitors.h"
@@ -49,6 +50,9 @@ bool WaitOnConnection(int timeoutMs) {
     }
     return true;
 }
+
+// Moves of top-levels that the backend itself reports (see PlaceApart).
+std::vector<InputEvent> Moves;
 
 // Characters typed beyond the first of one text-input event, handed out one
 // at a time as key-downs without a key.
@@ -104,9 +108,9 @@ void NoteButton(Uint8 button, bool down, uint16_t window) {
 }
 
 // A release that the X server has seen and SDL did not report; false when
-// there is none.
+// there is none (always on Wayland, where SDL's state is all there is).
 bool MissedRelease(InputEvent *ev) {
-    if (!HeldButtons) return false;
+    if (!HeldButtons || OnWayland) return false;
     int x, y;
     Uint32 released = HeldButtons & ~SDL_GetGlobalMouseState(&x, &y);
     for (Uint8 button = SDL_BUTTON_LEFT; button <= SDL_BUTTON_RIGHT; ++button) {
@@ -116,20 +120,28 @@ bool MissedRelease(InputEvent *ev) {
         ev->time = SDL_GetTicks();
         ev->button = button;
         ev->window = PressWindow;
-        ev->x = x - OriginX;
-        ev->y = y - OriginY;
+        ev->x = ToScreen(x - OriginX);
+        ev->y = ToScreen(y - OriginY);
         NoteButton(button, false, 0);
         return true;
     }
     return false;
 }
 
-// The window's place on the screen surface, for event coordinates.
+// A point of a window on the screen surface, for event coordinates. A
+// Wayland window's place on the desktop is not known: its place is the
+// top-level's on the surface.
 void ScreenPoint(const DesktopWindow *d, int x, int y, InputEvent *ev) {
     int wx = OriginX, wy = OriginY;
-    if (d && !d->fullScreen) SDL_GetWindowPosition(d->window, &wx, &wy);
-    ev->x = wx - OriginX + x;
-    ev->y = wy - OriginY + y;
+    if (d && !d->fullScreen && OnWayland) {
+        wx += ToDesktop(d->rect.left);
+        wy += ToDesktop(d->rect.top);
+    } else if (d && !d->fullScreen) {
+        SDL_GetWindowPosition(d->window, &wx, &wy);
+    }
+    ev->x = ToScreen(wx - OriginX + x);
+    ev->y = ToScreen(wy - OriginY + y);
+    NotePointer(ev->x, ev->y);
 }
 
 // Fills ev from e; false for an event the backend does not report.
@@ -201,10 +213,14 @@ bool Translate(const SDL_Event &in, InputEvent *ev) {
             ev->kind = InputEvent::Close;
             return true;
         case SDL_WINDOWEVENT_MOVED:
-            if (d->fullScreen) return false;
+            // Wayland tells no client where its windows are: SDL says 0, 0
+            // once the compositor has configured the window, and what was
+            // presented before that may not have been shown.
+            if (OnWayland) RepresentWindow(*d);
+            if (d->fullScreen || OnWayland) return false;
             ev->kind = InputEvent::Moved;
-            ev->x = e.window.data1 - OriginX;
-            ev->y = e.window.data2 - OriginY;
+            ev->x = ToScreen(e.window.data1 - OriginX);
+            ev->y = ToScreen(e.window.data2 - OriginY);
             return true;
         default:
             return false;
@@ -282,6 +298,12 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             ev->time = SDL_GetTicks();
             return true;
         }
+        if (!Moves.empty()) {
+            *ev = Moves.front();
+            ev->time = SDL_GetTicks();
+            Moves.erase(Moves.begin());
+            return true;
+        }
         if (!PendingText.empty()) {
             *ev = InputEvent{};
             ev->kind = InputEvent::KeyDown;
@@ -323,6 +345,15 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
     }
 }
 
+void ReportMoved(uint16_t hwnd, int x, int y) {
+    InputEvent ev;
+    ev.kind = InputEvent::Moved;
+    ev.window = hwnd;
+    ev.x = x;
+    ev.y = y;
+    Moves.push_back(ev);
+}
+
 void InstallQuitSignals() {
     struct sigaction sa{};
     sa.sa_handler = OnQuitSignal;
@@ -339,6 +370,7 @@ void RemoveQuitSignals() {
         fd = -1;
     }
     PendingText.clear();
+    Moves.clear();
     HeldButtons = 0;
 }
 

@@ -22,7 +22,19 @@ struct DesktopWindow {
 extern std::vector<DesktopWindow> Windows;
 // Display 0's top left on the desktop: the screen surface's (0, 0).
 extern int OriginX, OriginY;
+// The screen surface's size, in its own pixels.
 extern int ScreenWidth, ScreenHeight;
+// Each pixel of the screen surface is Scale x Scale pixels of the desktop.
+extern int Scale;
+// The video driver is Wayland's (else X11's).
+extern bool OnWayland;
+
+// A length or place on the desktop, counted from the origin, in pixels of
+// the screen surface (rounded down), and the other way round.
+inline int ToScreen(int desktop) {
+    return desktop >= 0 ? desktop / Scale : -((Scale - 1 - desktop) / Scale);
+}
+inline int ToDesktop(int screen) { return screen * Scale; }
 
 DesktopWindow *WindowOf(uint32_t sdlWindowId);
 DesktopWindow *FullScreenWindow();
@@ -39,6 +51,11 @@ void HideWindow(uint16_t hwnd);
 void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count);
 
 bool WaitEvent(InputEvent *ev, uint32_t deadline);
+// Reports, at the next wait, that top-level hwnd was moved to x, y.
+void ReportMoved(uint16_t hwnd, int x, int y);
+// Where a pointer event put the pointer (screen coordinates): the place
+// the backend gives on Wayland.
+void NotePointer(int x, int y);
 void InstallQuitSignals();
 void RemoveQuitSignals();
 
@@ -63,6 +80,8 @@ extern bool HoldingInput;
 bool X11QueryPointer(SDL_Window *w, int *x, int *y);
 // The X connection's file descriptor, -1 when there is none.
 int X11ConnectionFd(SDL_Window *w);
+// Xft.dpi of the X display's resources (RESOURCE_MANAGER), 0 when unset.
+int X11XftDpi();
 
 // The Windows virtual-key code of an SDL key; 0 for a key without one.
 uint16_t VirtualKey(SDL_Keycode key);

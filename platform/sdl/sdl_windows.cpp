@@ -37,8 +37,9 @@ SDL_Window *Create(const Shown &top) {
                                         SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR
                                   : 0;
     Rect r = top.fullScreen ? Rect{0, 0, ScreenWidth, ScreenHeight} : top.rect;
-    SDL_Window *w = SDL_CreateWindow(top.title.c_str(), OriginX + r.left, OriginY + r.top,
-                                     std::max(1, r.width()), std::max(1, r.height()), flags);
+    SDL_Window *w = SDL_CreateWindow(top.title.c_str(), OriginX + ToDesktop(r.left), OriginY + ToDesktop(r.top),
+                                     ToDesktop(std::max(1, r.width())), ToDesktop(std::max(1, r.height())),
+                                     flags);
     if (!w) {
         std::fprintf(stderr, "wubrix: cannot create a window: %s\n", SDL_GetError());
         return nullptr;
@@ -56,10 +57,10 @@ void Update(DesktopWindow &d, const Shown &top) {
     int x, y, w, h;
     SDL_GetWindowPosition(d.window, &x, &y);
     SDL_GetWindowSize(d.window, &w, &h);
-    if (x != OriginX + top.rect.left || y != OriginY + top.rect.top)
-        SDL_SetWindowPosition(d.window, OriginX + top.rect.left, OriginY + top.rect.top);
-    if (w != std::max(1, top.rect.width()) || h != std::max(1, top.rect.height()))
-        SDL_SetWindowSize(d.window, std::max(1, top.rect.width()), std::max(1, top.rect.height()));
+    if (ToScreen(x - OriginX) != top.rect.left || ToScreen(y - OriginY) != top.rect.top)
+        SDL_SetWindowPosition(d.window, OriginX + ToDesktop(top.rect.left), OriginY + ToDesktop(top.rect.top));
+    const int width = ToDesktop(std::max(1, top.rect.width())), height = ToDesktop(std::max(1, top.rect.height()));
+    if (w != width || h != height) SDL_SetWindowSize(d.window, width, height);
     d.rect = top.rect;
 }
 
@@ -72,6 +73,34 @@ DesktopWindow *WindowOfTop(uint16_t hwnd, bool fullScreen) {
     for (DesktopWindow &d : Windows)
         if (d.hwnd == hwnd && d.fullScreen == fullScreen) return &d;
     return nullptr;
+}
+
+bool Overlap(const Rect &a, const Rect &b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Wayland places each window where the compositor likes, so a top-level's
+// place on the screen surface is the program's alone; but each desktop
+// window shows its part of the one surface, where a top-level over another
+// would show inside the other's window too. A new top-level that overlaps
+// another is moved to a free place of the surface (beside or below one of
+// the others, or at the top left), as a move on the desktop would be
+// reported. None free: it stays.
+void PlaceApart(const Shown &top) {
+    auto overlapsAny = [&](const Rect &r) {
+        return std::any_of(Tops.begin(), Tops.end(),
+                           [&](const Shown &t) { return t.hwnd != top.hwnd && Overlap(r, t.rect); });
+    };
+    if (!overlapsAny(top.rect)) return;
+    std::vector<std::pair<int, int>> places = {{0, 0}};
+    for (const Shown &t : Tops)
+        if (t.hwnd != top.hwnd) places.insert(places.end(), {{t.rect.right, t.rect.top}, {t.rect.left, t.rect.bottom}});
+    for (auto [x, y] : places) {
+        Rect r{x, y, x + top.rect.width(), y + top.rect.height()};
+        if (r.right > ScreenWidth || r.bottom > ScreenHeight || overlapsAny(r)) continue;
+        ReportMoved(top.hwnd, x, y);
+        return;
+    }
 }
 
 // Brings the desktop windows in line with the shown top-levels.
@@ -109,8 +138,10 @@ void Reconcile() {
     for (const Shown &t : Tops) {
         if (DesktopWindow *d = WindowOfTop(t.hwnd, false))
             Update(*d, t);
-        else if (SDL_Window *w = Create(t))
+        else if (SDL_Window *w = Create(t)) {
             Windows.push_back({w, t.hwnd, false, t.rect});
+            if (OnWayland) PlaceApart(t);
+        }
     }
 }
 
@@ -120,21 +151,22 @@ void CopyRect(const DesktopWindow &d, SDL_Surface *s, const uint8_t *pixels, int
               const uint32_t *palette, Rect r) {
     int left = std::max({r.left, d.rect.left, 0});
     int top = std::max({r.top, d.rect.top, 0});
-    int right = std::min({r.right, d.rect.right, d.rect.left + s->w, ScreenWidth});
-    int bottom = std::min({r.bottom, d.rect.bottom, d.rect.top + s->h, ScreenHeight});
+    int right = std::min({r.right, d.rect.right, d.rect.left + s->w / Scale, ScreenWidth});
+    int bottom = std::min({r.bottom, d.rect.bottom, d.rect.top + s->h / Scale, ScreenHeight});
     if (right <= left || bottom <= top) return;
-    int dx = left - d.rect.left, dy = top - d.rect.top;
+    int dx = ToDesktop(left - d.rect.left), dy = ToDesktop(top - d.rect.top);
     Rect part{left, top, right, bottom};
+    const int width = ToDesktop(part.width()), height = ToDesktop(part.height());
     uint8_t *to = static_cast<uint8_t *>(s->pixels) + long(dy) * s->pitch + dx * s->format->BytesPerPixel;
     if (s->format->format == SDL_PIXELFORMAT_RGB888) {
-        ConvertIndices(pixels, pitch, palette, part, 1, reinterpret_cast<uint32_t *>(to), s->pitch / 4);
+        ConvertIndices(pixels, pitch, palette, part, Scale, reinterpret_cast<uint32_t *>(to), s->pitch / 4);
     } else {
-        Converted.resize(size_t(part.width()) * part.height());
-        ConvertIndices(pixels, pitch, palette, part, 1, Converted.data(), part.width());
-        SDL_ConvertPixels(part.width(), part.height(), SDL_PIXELFORMAT_RGB888, Converted.data(),
-                          part.width() * 4, s->format->format, to, s->pitch);
+        Converted.resize(size_t(width) * height);
+        ConvertIndices(pixels, pitch, palette, part, Scale, Converted.data(), width);
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, Converted.data(), width * 4,
+                          s->format->format, to, s->pitch);
     }
-    Updates.push_back({dx, dy, right - left, bottom - top});
+    Updates.push_back({dx, dy, width, height});
 }
 
 void PresentTo(const DesktopWindow &d, const uint8_t *pixels, int pitch, const uint32_t *palette,

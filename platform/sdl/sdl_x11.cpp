@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "display_scale.h"
+
 namespace plat::sdl {
 
 namespace {
@@ -138,6 +140,20 @@ bool X11HoldInput(SDL_Window *w) {
     bool pointer = grabPointer(d, win, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                                GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime) == GrabSuccess;
     return keyboard && pointer;
+}
+
+int X11XftDpi() {
+    Xlib x;
+    auto open = x.get<Display *(*)(const char *)>("XOpenDisplay");
+    auto resources = x.get<char *(*)(Display *)>("XResourceManagerString");
+    auto close = x.get<int (*)(Display *)>("XCloseDisplay");
+    if (!open || !resources || !close) return 0;
+    // A connection of its own: SDL's is reached only through a window.
+    Display *d = open(nullptr);
+    if (!d) return 0;
+    int dpi = XftDpi(resources(d));
+    close(d);
+    return dpi;
 }
 
 void X11Bell(SDL_Window *w) {

@@ -174,14 +174,17 @@ int GetSystemMetrics(int index) {
     return 0;
 }
 
+// FALSE (and the top left) while the desktop has not told where the
+// pointer is.
 BOOL GetCursorPos(LPPOINT pt) {
     if (!pt) return FALSE;
     int x = 0, y = 0;
-    if (DisplayReady()) g_backend->getPointer(&x, &y);
+    bool known = DisplayReady() && g_backend->getPointer(&x, &y);
+    if (!known) x = y = 0;
     x = x < 0 ? 0 : x >= g_width ? g_width - 1 : x;
     y = y < 0 ? 0 : y >= g_height ? g_height - 1 : y;
     *pt = POINT{(short)x, (short)y};
-    return TRUE;
+    return known;
 }
 
 void SetCursorPos(int x, int y) {

@@ -21,6 +21,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "display_scale.h"
 
 namespace plat::x11 {
 
@@ -70,7 +73,10 @@ void FindPrimary() {
     }
     OriginX = x;
     OriginY = y;
-    if (!SurfaceWidth) {  // the surface keeps its first size
+    if (!SurfaceWidth) {  // the surface keeps its first size and scale
+        std::string complaint;
+        Scale = ChooseScale(std::getenv("WUBRIX_SCALE"), XftDpi(XResourceManagerString(Dpy)), w, h, &complaint);
+        if (!complaint.empty()) std::fprintf(stderr, "wubrix: %s\n", complaint.c_str());
         SurfaceWidth = std::max(1, w / Scale);
         SurfaceHeight = std::max(1, h / Scale);
     }

@@ -64,6 +64,10 @@ int main(int argc, char **argv) {
                                      runMode ? &previous : nullptr);
     // A protected saver that cannot hold the input is no lock.
     plat::SetLockQuery([] { return ProtectionRemembered != 0; });
+    // The desktop shows the program's icon for each of its windows.
+    uint32_t icon[32 * 32];
+    if (plat::IconArgb32(LoadIcon(instance, "WUBRIX"), icon))
+        plat::SdlSetIcon(icon);
     int result = SaverMain(instance, previous, &commandLine[0], SW_SHOWNORMAL);
     plat::End();
     return result;

@@ -66,8 +66,8 @@ static LRESULT DismissalAttempt(HWND window, UINT message, WPARAM wParam, LPARAM
 // message's own coordinates are not used.
 static LRESULT PointerTest(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!PointerRecorded) {
-        GetCursorPos(&RecordedPointer);
-        PointerRecorded = TRUE;
+        // Recorded once the desktop has told where the pointer is.
+        PointerRecorded = GetCursorPos(&RecordedPointer);
         return DefWindowProc(window, message, wParam, lParam);
     }
     POINT now;

@@ -52,10 +52,14 @@ void SaverFixture::Start(int width, int height, long wallSeconds, int pointerX, 
     plat::headless::Config config;
     config.width = width;
     config.height = height;
-    config.startMs = kStartMs;
     config.wallSeconds = wallSeconds;
     config.pointerX = pointerX < 0 ? width / 2 : pointerX;
     config.pointerY = pointerY < 0 ? height / 2 : pointerY;
+    Start(config);
+}
+
+void SaverFixture::Start(plat::headless::Config config) {
+    config.startMs = kStartMs;
     plat::headless::Configure(config);
     HINSTANCE previous = 0;
     instance_ = plat::Start(plat::headless::Get(), wubrix_res, wubrix_res_size, &previous);

@@ -26,6 +26,8 @@ protected:
     // Starts the platform headless with the pointer at (pointerX, pointerY),
     // the centre of the screen when not given.
     void Start(int width = 640, int height = 480, long wallSeconds = 1000, int pointerX = -1, int pointerY = -1);
+    // Starts it on a backend configured so (the start time is kStartMs).
+    void Start(plat::headless::Config config);
     // SaverMain with the module's instance and no other copy running;
     // EndTime() is the virtual time at which it returned.
     int Run(const char *commandLine);
