@@ -67,7 +67,10 @@ uint32_t Now() { return NowMs(); }
 
 long WallSeconds() { return long(time(nullptr)); }
 
-void GetPointer(int *x, int *y) { ToSurface(PointerX, PointerY, x, y); }
+bool GetPointer(int *x, int *y) {
+    ToSurface(PointerX, PointerY, x, y);
+    return true;
+}
 
 // Flushed at once: the program may end right after it (the nudge as the
 // saver ends must reach the server).
