@@ -162,11 +162,11 @@ bool Connect() {
     return true;
 }
 
+// The server destroys the windows, the overlay's hold, the cursor and the
+// grabs of a client that goes, after it has gone: the program waits for
+// none of it (a full-screen window's destruction repaints the screen).
 void Disconnect() {
     if (!Dpy) return;
-    if (Drawn && Drawn != Cover) XDestroyWindow(Dpy, Drawn);
-    if (Cover) XDestroyWindow(Dpy, Cover);
-    if (Overlay) XCompositeReleaseOverlayWindow(Dpy, Root);
     XCloseDisplay(Dpy);
     Dpy = nullptr;
     Cover = Drawn = Overlay = Root = 0;

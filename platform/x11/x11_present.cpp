@@ -1,8 +1,9 @@
 // Rectangles of the screen surface into an X drawable. A tick changes two
 // small rectangles: each goes into a shared-memory segment of a small pool
 // and is put with one request, flushed with the others without waiting;
-// the server's completion event (or any later word from the server, which
-// does requests in order) hands the segment back. A band of rows
+// the server's completion event for the put that takes the last free
+// segment (or any later word from the server, which does requests in
+// order) hands back that segment and those put before it. A band of rows
 // that is all black is a filled rectangle instead (the first clear, a
 // closed prompt). Without shared memory the same bands go through the
 // connection with XPutImage.
@@ -52,9 +53,8 @@ void Release(Segment &s) {
     s = Segment{};
 }
 
-// A segment the server can read: made, attached on both sides, and marked
-// for removal at once so that it goes with the process however it ends.
-bool Attach(Segment &s, const char **why) {
+// A segment of ours, mapped, for the server to attach.
+bool MakeSegment(Segment &s, const char **why) {
     s.info.shmid = shmget(IPC_PRIVATE, kSegmentBytes, IPC_CREAT | 0600);
     if (s.info.shmid < 0) {
         *why = "no segment could be made";
@@ -62,38 +62,49 @@ bool Attach(Segment &s, const char **why) {
     }
     s.info.shmaddr = static_cast<char *>(shmat(s.info.shmid, nullptr, 0));
     s.info.readOnly = True;
-    bool mapped = s.info.shmaddr != reinterpret_cast<char *>(-1);
-    AttachFailed = false;
-    if (mapped) {
-        XErrorHandler previous = XSetErrorHandler(OnAttachError);
-        XShmAttach(D, &s.info);
-        XSync(D, False);
-        XSetErrorHandler(previous);
-    }
-    shmctl(s.info.shmid, IPC_RMID, nullptr);
-    if (!mapped || AttachFailed) {
-        *why = mapped ? "the X server refused the segment" : "the segment could not be mapped";
-        if (!mapped) s.info.shmaddr = nullptr;
-        Release(s);
+    if (s.info.shmaddr == reinterpret_cast<char *>(-1)) {
+        s.info.shmaddr = nullptr;
+        shmctl(s.info.shmid, IPC_RMID, nullptr);
+        *why = "the segment could not be mapped";
         return false;
     }
     return true;
 }
 
+// The pool, attached on both sides with one round trip for all of it (a
+// refusal shows as an error before the sync's reply), and each segment
+// marked for removal at once so that it goes with the process however it
+// ends. Without MIT-SHM, or when any segment fails, none is used.
 void StartShm() {
     const char *why = "the X server has no MIT-SHM";
     UseShm = XShmQueryExtension(D);
     for (Segment &s : Segments)
-        if (UseShm && !Attach(s, &why)) UseShm = false;
+        if (UseShm && !MakeSegment(s, &why)) UseShm = false;
+    XErrorHandler previous = XSetErrorHandler(OnAttachError);
+    AttachFailed = false;
+    if (UseShm) {
+        for (Segment &s : Segments) XShmAttach(D, &s.info);
+        XSync(D, False);
+        if (AttachFailed) why = "the X server refused the segment", UseShm = false;
+    }
+    for (Segment &s : Segments)
+        if (s.info.shmaddr) shmctl(s.info.shmid, IPC_RMID, nullptr);
+    if (!UseShm) {
+        // Those the server did attach are detached; the others' refusals
+        // are the error already reported.
+        bool attached = AttachFailed;
+        for (Segment &s : Segments)
+            if (s.info.shmaddr) {
+                if (attached) XShmDetach(D, &s.info);
+                Release(s);
+            }
+        if (attached) XSync(D, False);
+    }
+    XSetErrorHandler(previous);
     if (UseShm) {
         CompletionType = XShmGetEventBase(D) + ShmCompletion;
         return;
     }
-    for (Segment &s : Segments)
-        if (s.info.shmaddr) {
-            XShmDetach(D, &s.info);
-            Release(s);
-        }
     std::fprintf(stderr, "wubrix: %s; images go through the X connection instead\n", why);
 }
 
@@ -111,6 +122,16 @@ Segment &FreeSegment() {
     XSync(D, False);
     for (Segment &s : Segments) s.busy = false;
     return Segments[0];
+}
+
+// Whether a put into seg leaves no segment free: only then does it ask for
+// the server's completion event, whose arrival frees every segment put
+// before it too. A tick's present then usually gets nothing back, and the
+// flush that follows it has nothing to read.
+bool LastFree(const Segment &seg) {
+    for (const Segment &s : Segments)
+        if (&s != &seg && (!s.busy || LastKnownRequestProcessed(D) >= s.serial)) return false;
+    return true;
 }
 
 XImage ImageOver(char *data, int width, int height) {
@@ -157,7 +178,7 @@ void PutBand(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *pa
     if (seg) {
         image.obdata = reinterpret_cast<char *>(&seg->info);
         seg->serial = NextRequest(D);
-        XShmPutImage(D, to, Gc, &image, 0, 0, dx, dy, unsigned(w), unsigned(h), True);
+        XShmPutImage(D, to, Gc, &image, 0, 0, dx, dy, unsigned(w), unsigned(h), LastFree(*seg));
         seg->busy = true;
     } else {
         XPutImage(D, to, Gc, &image, 0, 0, dx, dy, unsigned(w), unsigned(h));
