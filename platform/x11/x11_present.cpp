@@ -1,9 +1,8 @@
 // Rectangles of the screen surface into an X drawable. A tick changes two
 // small rectangles: each goes into a shared-memory segment of a small pool
 // and is put with one request, flushed with the others without waiting;
-// the server's completion event for the put that takes the last free
-// segment (or any later word from the server, which does requests in
-// order) hands back that segment and those put before it. A band of rows
+// the server's completion event (or any later word from the server, which
+// does requests in order) hands the segment back. A band of rows
 // that is all black is a filled rectangle instead (the first clear, a
 // closed prompt). Without shared memory the same bands go through the
 // connection with XPutImage.
@@ -124,16 +123,6 @@ Segment &FreeSegment() {
     return Segments[0];
 }
 
-// Whether a put into seg leaves no segment free: only then does it ask for
-// the server's completion event, whose arrival frees every segment put
-// before it too. A tick's present then usually gets nothing back, and the
-// flush that follows it has nothing to read.
-bool LastFree(const Segment &seg) {
-    for (const Segment &s : Segments)
-        if (&s != &seg && (!s.busy || LastKnownRequestProcessed(D) >= s.serial)) return false;
-    return true;
-}
-
 XImage ImageOver(char *data, int width, int height) {
     XImage image{};
     image.width = width;
@@ -178,7 +167,7 @@ void PutBand(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *pa
     if (seg) {
         image.obdata = reinterpret_cast<char *>(&seg->info);
         seg->serial = NextRequest(D);
-        XShmPutImage(D, to, Gc, &image, 0, 0, dx, dy, unsigned(w), unsigned(h), LastFree(*seg));
+        XShmPutImage(D, to, Gc, &image, 0, 0, dx, dy, unsigned(w), unsigned(h), True);
         seg->busy = true;
     } else {
         XPutImage(D, to, Gc, &image, 0, 0, dx, dy, unsigned(w), unsigned(h));
