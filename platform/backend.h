@@ -105,5 +105,7 @@ void ConvertIndices(const uint8_t *pixels, int pitch, const uint32_t *palette, c
 // Copies a rectangle of width x height indices between surfaces whose rows
 // are the pitches (bytes) apart.
 void CopyIndices(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch, int width, int height);
+// Sets a rectangle of width x height indices to index.
+void FillIndices(uint8_t *to, size_t toPitch, int width, int height, uint8_t index);
 
 }  // namespace plat

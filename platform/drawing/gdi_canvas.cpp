@@ -1,8 +1,6 @@
 // The targets GDI draws on, the screen surface and bitmaps, as palette
 // indices: where a device context's pixels are, which index shows a colour
 // there, and filling.
-#include <algorithm>
-
 #include "gdi_objects.h"
 
 namespace plat::gdi {
@@ -51,7 +49,7 @@ void FillDevice(DC &dc, const Rect &r, uint32_t rgb) {
     for (const Rect &clip : dc.clip) {
         Rect i = Intersect(Intersect(r, clip), Rect{0, 0, c.width, c.height});
         if (i.empty()) continue;
-        for (int y = i.top; y < i.bottom; ++y) std::fill_n(&IndexAt(c, i.left, y), i.width(), index);
+        FillIndices(&IndexAt(c, i.left, i.top), c.width, i.width(), i.height(), index);
         Touched(c, i);
     }
 }
