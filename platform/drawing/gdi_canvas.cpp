@@ -5,7 +5,9 @@
 
 namespace plat::gdi {
 
-Canvas CanvasOf(DC &dc) {
+namespace {
+
+Canvas Describe(DC &dc, Bitmap **bitmap) {
     Canvas c;
     if (!dc.memory) {
         Screen &s = TheScreen();
@@ -16,9 +18,11 @@ Canvas CanvasOf(DC &dc) {
     } else {
         Object *b = Get(dc.bitmap, Kind::Bitmap);
         if (!b) return c;
+        *bitmap = &b->bitmap;
         c.pixels = b->bitmap.index.data();
         c.width = b->bitmap.width;
         c.height = b->bitmap.height;
+        c.solid = b->bitmap.solid;
         if (!b->bitmap.ownPalette.empty()) {
             c.palette = b->bitmap.ownPalette.data();
             c.paletteSize = (int)b->bitmap.ownPalette.size();
@@ -29,6 +33,20 @@ Canvas CanvasOf(DC &dc) {
     c.paletteSize = 256;
     c.screenPalette = true;
     return c;
+}
+
+}  // namespace
+
+Canvas CanvasOf(DC &dc) {
+    Bitmap *bitmap = nullptr;
+    Canvas c = Describe(dc, &bitmap);
+    if (bitmap) bitmap->solid = c.solid = -1;
+    return c;
+}
+
+Canvas SourceOf(DC &dc) {
+    Bitmap *bitmap = nullptr;
+    return Describe(dc, &bitmap);
 }
 
 uint8_t IndexFor(const Canvas &c, uint32_t rgb) {
