@@ -6,14 +6,12 @@
 // changed rectangles, converted from the surface's palette, into the
 // window, as the saver's own backend does.
 #include "host_window.h"  // before Xlib, whose macros (None) clash with the backend's names
+#include "system/quit_signals.h"
 #include "x11/x11_present.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,33 +32,6 @@ bool GoneReported = false;  // the end of the window is reported once
 const uint8_t *LastPixels = nullptr;
 int LastPitch = 0;
 const uint32_t *LastPalette = nullptr;
-
-// The quit signals write a byte here; the wait polls it beside the X
-// connection, so a signal ends the wait at once.
-int SignalPipe[2] = {-1, -1};
-const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
-volatile sig_atomic_t QuitSignal = 0;
-
-void OnQuitSignal(int number) {
-    QuitSignal = number;
-    char byte = 1;
-    ssize_t n = write(SignalPipe[1], &byte, 1);
-    (void)n;
-}
-
-void InstallQuitSignals() {
-    if (SignalPipe[0] >= 0) return;
-    if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    struct sigaction sa {};
-    sa.sa_handler = OnQuitSignal;
-    sigemptyset(&sa.sa_mask);
-    for (int s : kQuitSignals) sigaction(s, &sa, nullptr);
-}
-
-bool QuitSignalled() {
-    char bytes[16];
-    return SignalPipe[0] >= 0 && read(SignalPipe[0], bytes, sizeof bytes) > 0;
-}
 
 // The host may destroy its window at any moment: an error about our window
 // means it is gone, and the run ends instead of the process.
@@ -100,7 +71,9 @@ bool Connect(char *err, int errSize) {
     // clients may select them on one window, so the host's own are kept.
     XSelectInput(Dpy, Win, StructureNotifyMask | ExposureMask);
     XSync(Dpy, False);
-    InstallQuitSignals();
+    // Caught for the life of the process: the wait polls them beside the
+    // X connection, so a signal ends it at once.
+    plat::InstallQuitSignals();
     return true;
 }
 
@@ -176,7 +149,7 @@ bool HandleXEvent(const XEvent &e) {
 
 bool WaitEvent(plat::InputEvent *ev, uint32_t deadline) {
     for (;;) {
-        bool quit = QuitSignalled() || (WindowGone && !GoneReported);
+        bool quit = plat::TakeQuitSignal() || (WindowGone && !GoneReported);
         while (!quit && !WindowGone && XPending(Dpy)) {
             XEvent e;
             XNextEvent(Dpy, &e);
@@ -195,7 +168,7 @@ bool WaitEvent(plat::InputEvent *ev, uint32_t deadline) {
             if (left <= 0) return false;
             timeout = left;
         }
-        pollfd fds[2] = {{ConnectionNumber(Dpy), POLLIN, 0}, {SignalPipe[0], POLLIN, 0}};
+        pollfd fds[2] = {{ConnectionNumber(Dpy), POLLIN, 0}, {plat::QuitSignalFd(), POLLIN, 0}};
         poll(fds, 2, timeout);
     }
 }
@@ -239,7 +212,7 @@ const plat::Backend *HostBackend(const HostWindow &window) {
 
 bool HostResized() { return Resized && !WindowGone; }
 
-int HostQuitSignal() { return QuitSignal; }
+int HostQuitSignal() { return plat::LastQuitSignal(); }
 
 void CloseHost() {
     if (!Dpy) return;

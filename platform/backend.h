@@ -81,7 +81,10 @@ struct Backend {
     bool (*getPointer)(int *x, int *y);
     void (*setPointer)(int x, int y);
     void (*setPointerVisible)(bool visible);
-    // Holds (or lets go of) the keyboard and pointer of the whole display.
+    // Holds (or lets go of) the keyboard and pointer of the whole display,
+    // as far as the desktop allows: x11/ holds them whoever asks for them;
+    // sdl/ only while its window has the focus on X11, and not at all on
+    // Wayland. True when both are held.
     bool (*grabInput)(bool on);
     void (*beep)();
     // Optional (null when the backend has none): gives the desktop's
@@ -105,5 +108,7 @@ void ConvertIndices(const uint8_t *pixels, int pitch, const uint32_t *palette, c
 // Copies a rectangle of width x height indices between surfaces whose rows
 // are the pitches (bytes) apart.
 void CopyIndices(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch, int width, int height);
+// Sets a rectangle of width x height indices to index.
+void FillIndices(uint8_t *to, size_t toPitch, int width, int height, uint8_t index);
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 // The backends' conversion of palette indices into 32-bit pixels: the
 // rectangle converted, each pixel enlarged by the scale, nothing written
-// outside the enlarged rectangle.
+// outside the enlarged rectangle; and the copy and fill of a rectangle of
+// indices, exact at every width, nothing written beside it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -56,6 +57,39 @@ TEST(ConvertIndices, AnEmptyRectangleWritesNothing) {
         uint32_t dst[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
         plat::ConvertIndices(surface, 2, palette, r, 2, dst, 2);
         for (uint32_t p : dst) EXPECT_EQ(kUntouched, p);
+    }
+}
+
+// Every width from one pixel to past the widths copied in pieces, into a
+// rectangle inside a larger surface, and from a source with rows of its own
+// pitch.
+TEST(CopyIndices, CopiesEachWidthExactlyAndNothingBeside) {
+    constexpr int kRows = 3, kSourcePitch = 211, kTargetPitch = 230, kLeft = 5;
+    std::vector<uint8_t> source(kSourcePitch * kRows);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 7 + 1);
+    for (int width = 0; width <= 200; ++width) {
+        std::vector<uint8_t> target(kTargetPitch * (kRows + 2), 0xEE);
+        plat::CopyIndices(source.data() + 3, kSourcePitch, target.data() + kTargetPitch + kLeft, kTargetPitch, width,
+                          kRows);
+        for (int y = 0; y < kRows + 2; ++y)
+            for (int x = 0; x < kTargetPitch; ++x) {
+                const bool inside = y >= 1 && y <= kRows && x >= kLeft && x < kLeft + width;
+                const uint8_t want = inside ? source[(y - 1) * kSourcePitch + 3 + x - kLeft] : 0xEE;
+                ASSERT_EQ(want, target[y * kTargetPitch + x]) << "width " << width << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(FillIndices, SetsEachWidthExactlyAndNothingBeside) {
+    constexpr int kRows = 2, kPitch = 230, kLeft = 3;
+    for (int width = 0; width <= 200; ++width) {
+        std::vector<uint8_t> target(kPitch * (kRows + 2), 0xEE);
+        plat::FillIndices(target.data() + kPitch + kLeft, kPitch, width, kRows, 0x42);
+        for (int y = 0; y < kRows + 2; ++y)
+            for (int x = 0; x < kPitch; ++x) {
+                const bool inside = y >= 1 && y <= kRows && x >= kLeft && x < kLeft + width;
+                ASSERT_EQ(inside ? 0x42 : 0xEE, target[y * kPitch + x]) << "width " << width << " at " << x << "," << y;
+            }
     }
 }
 

@@ -1,6 +1,7 @@
 // GDI on the screen surface of palette indices: which colour each drawn
 // colour shows as, exact inversion, blits between bitmaps and the screen,
-// and the stock fonts made on first use.
+// a bitmap of one colour blitted after each way of drawing on it, and the
+// stock fonts made on first use.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -117,6 +118,67 @@ TEST_F(Gdi, CompatibleBitmapsKeepTheScreensColoursThroughABlit) {
     DeleteDC(mem);
     DeleteObject(bitmap);
     EXPECT_EQ(live, plat::test::LiveGdiObjects());
+}
+
+// A new bitmap is of one colour; whatever draws on it, a blit then shows
+// each of its pixels as they are.
+TEST_F(Gdi, ABitmapOfOneColourBlitsWhatWasDrawnOnIt) {
+    constexpr int kW = 40, kH = 20;
+    struct Way {
+        const char *name;
+        void (*draw)(HDC mem, HDC other);
+    } const ways[] = {
+        {"FillRect", [](HDC mem, HDC) {
+             RECT r{2, 1, 30, 3};
+             FillRect(mem, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
+         }},
+        {"SetPixel", [](HDC mem, HDC) { SetPixel(mem, 5, 5, RGB(255, 0, 0)); }},
+        {"LineTo", [](HDC mem, HDC) {
+             SelectObject(mem, GetStockObject(WHITE_PEN));
+             MoveTo(mem, 0, 0);
+             LineTo(mem, 30, 15);
+         }},
+        {"Rectangle", [](HDC mem, HDC) { Rectangle(mem, 3, 3, 20, 12); }},
+        {"PatBlt", [](HDC mem, HDC) { PatBlt(mem, 1, 1, 9, 9, WHITENESS); }},
+        {"InvertRect", [](HDC mem, HDC) {
+             RECT r{4, 4, 36, 6};
+             InvertRect(mem, &r);
+         }},
+        {"DrawFocusRect", [](HDC mem, HDC) {
+             RECT r{1, 1, 39, 19};
+             DrawFocusRect(mem, &r);
+         }},
+        {"TextOut", [](HDC mem, HDC) {
+             SetTextColor(mem, RGB(255, 255, 0));
+             TextOut(mem, 0, 0, "Wb", 2);
+         }},
+        {"DrawIcon", [](HDC mem, HDC) { DrawIcon(mem, 4, -6, LoadIcon(0, IDI_HAND)); }},
+        {"BitBlt onto it", [](HDC mem, HDC other) { BitBlt(mem, 0, 0, kW, kH, other, 0, 0, SRCCOPY); }},
+    };
+    for (const Way &way : ways) {
+        HDC mem = CreateCompatibleDC(screen), other = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, kW, kH), pattern = CreateCompatibleBitmap(screen, kW, kH);
+        HGDIOBJ oldMem = SelectObject(mem, bitmap), oldOther = SelectObject(other, pattern);
+        for (int i = 0; i < kW; i += 3) Fill(other, i, i % kH, kStandard[i % 16]);
+        ASSERT_TRUE(BitBlt(screen, 0, 0, kW, kH, mem, 0, 0, SRCCOPY));
+        EXPECT_EQ(0u, Shown(kW - 1, kH - 1)) << way.name;
+        way.draw(mem, other);
+        ASSERT_TRUE(BitBlt(screen, 0, 0, kW, kH, mem, 0, 0, SRCCOPY));
+        int drawn = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t want = Rgb(GetPixel(mem, x, y));
+                drawn += want != 0;
+                ASSERT_EQ(want, Shown(x, y)) << way.name << " at " << x << "," << y;
+            }
+        EXPECT_GT(drawn, 0) << way.name << " drew nothing";
+        SelectObject(mem, oldMem);
+        SelectObject(other, oldOther);
+        DeleteDC(mem);
+        DeleteDC(other);
+        DeleteObject(bitmap);
+        DeleteObject(pattern);
+    }
 }
 
 // Starting fits no font; a stock font is fitted when text is first

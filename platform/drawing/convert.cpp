@@ -1,7 +1,7 @@
 // The conversion every display backend makes as it presents: palette
 // indices into 32-bit pixels, enlarged by a whole factor for screens that
-// count more pixels than the platform's; and the plain copy of a rectangle
-// of indices that blits and the headless backend make.
+// count more pixels than the platform's; and the plain copy and fill of a
+// rectangle of indices that blits and the headless backend make.
 #include <algorithm>
 #include <cstring>
 
@@ -9,9 +9,54 @@
 
 namespace plat {
 
+namespace {
+
+// Rows of n bytes, each copied as overlapping pieces of a fixed size: the
+// rows of a blit are short (a figure is about a hundred pixels wide), and
+// for them a call to memcpy costs more than the copy. Each row's pieces are
+// all read before any is written, as memmove would.
+template <size_t kPiece, size_t kPieces>
+void CopyRowsInPieces(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch, size_t n, int height) {
+    constexpr size_t half = kPieces / 2;
+    for (; height > 0; --height, from += fromPitch, to += toPitch) {
+        uint8_t head[half][kPiece], tail[half][kPiece];
+#pragma GCC unroll 8
+        for (size_t k = 0; k < half; ++k) {
+            std::memcpy(head[k], from + k * kPiece, kPiece);
+            std::memcpy(tail[k], from + n - (k + 1) * kPiece, kPiece);
+        }
+#pragma GCC unroll 8
+        for (size_t k = 0; k < half; ++k) {
+            std::memcpy(to + k * kPiece, head[k], kPiece);
+            std::memcpy(to + n - (k + 1) * kPiece, tail[k], kPiece);
+        }
+    }
+}
+
+}  // namespace
+
 void CopyIndices(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch, int width, int height) {
     if (width <= 0) return;
-    for (; height > 0; --height, from += fromPitch, to += toPitch) std::memcpy(to, from, (size_t)width);
+    const size_t n = (size_t)width;
+    if (n > 128 || n < 4)
+        for (; height > 0; --height, from += fromPitch, to += toPitch) std::memmove(to, from, n);
+    else if (n > 64) CopyRowsInPieces<16, 8>(from, fromPitch, to, toPitch, n, height);
+    else if (n > 32) CopyRowsInPieces<16, 4>(from, fromPitch, to, toPitch, n, height);
+    else if (n >= 16) CopyRowsInPieces<16, 2>(from, fromPitch, to, toPitch, n, height);
+    else if (n >= 8) CopyRowsInPieces<8, 2>(from, fromPitch, to, toPitch, n, height);
+    else CopyRowsInPieces<4, 2>(from, fromPitch, to, toPitch, n, height);
+}
+
+void FillIndices(uint8_t *to, size_t toPitch, int width, int height, uint8_t index) {
+    if (width <= 0) return;
+    uint8_t row[128];
+    if (width > (int)sizeof row) {
+        for (; height > 0; --height, to += toPitch) std::memset(to, index, (size_t)width);
+        return;
+    }
+    // The copy of one row of the index over and over.
+    std::memset(row, index, (size_t)width);
+    CopyIndices(row, 0, to, toPitch, width, height);
 }
 
 namespace {

@@ -23,6 +23,7 @@ struct Drawn {
     const char *rows[kHeight];
 };
 
+// clang-format off
 const Drawn kGlyphs[] = {
     {' ', 0, {".."}},
     {0xA0, 0, {".."}},  // no-break space
@@ -962,6 +963,7 @@ const Composed kComposed[] = {
     {0xFB, 'u', Circumflex}, {0xFC, 'u', Diaeresis},  {0xFD, 'y', Acute},
     {0xFF, 'y', Diaeresis},
 };
+// clang-format on
 
 // A glyph being put together on the full line height.
 struct Cell {

@@ -193,6 +193,7 @@ void InitGdi() {
     b->stock = true;
     b->bitmap.width = b->bitmap.height = 1;
     b->bitmap.index.assign(1, 0);
+    b->bitmap.solid = 0;
 }
 
 void ResetGdi() {
@@ -356,6 +357,7 @@ HBITMAP CreateCompatibleBitmap(HDC, int cx, int cy) {
     b.width = cx;
     b.height = cy;
     b.index.assign((size_t)cx * cy, 0);
+    b.solid = 0;
     return h;
 }
 
@@ -385,7 +387,8 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWOR
     if (rop != SRCCOPY) return FALSE;
     DC *s = DCOf(src);
     if (!s) return FALSE;
-    Canvas sc = CanvasOf(*s);
+    // The target is taken first: a bitmap blitted onto itself is drawn on.
+    Canvas sc = SourceOf(*s);
     // Source device coordinates of the target's top-left.
     int srcX = sx + s->originX, srcY = sy + s->originY;
     Rect srcBounds{0, 0, sc.width, sc.height};
@@ -404,7 +407,9 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWOR
         if (i.empty()) continue;
         const uint8_t *from = &IndexAt(sc, srcX + (i.left - target.left), srcY + (i.top - target.top));
         uint8_t *to = &IndexAt(dc, i.left, i.top);
-        if (same) CopyIndices(from, sc.width, to, dc.width, i.width(), i.height());
+        if (sc.solid >= 0)
+            FillIndices(to, dc.width, i.width(), i.height(), same ? (uint8_t)sc.solid : translate[sc.solid]);
+        else if (same) CopyIndices(from, sc.width, to, dc.width, i.width(), i.height());
         else
             for (int n = i.height(); n > 0; --n, from += sc.width, to += dc.width)
                 for (int k = 0; k < i.width(); ++k) to[k] = translate[from[k]];
@@ -513,7 +518,7 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
 COLORREF GetPixel(HDC h, int x, int y) {
     DC *dc = DCOf(h);
     if (!dc) return (COLORREF)-1;
-    Canvas c = CanvasOf(*dc);
+    Canvas c = SourceOf(*dc);
     x += dc->originX;
     y += dc->originY;
     if (!c.pixels || x < 0 || y < 0 || x >= c.width || y >= c.height) return 0;

@@ -1,13 +1,13 @@
 // The targets GDI draws on, the screen surface and bitmaps, as palette
 // indices: where a device context's pixels are, which index shows a colour
 // there, and filling.
-#include <algorithm>
-
 #include "gdi_objects.h"
 
 namespace plat::gdi {
 
-Canvas CanvasOf(DC &dc) {
+namespace {
+
+Canvas Describe(DC &dc, Bitmap **bitmap) {
     Canvas c;
     if (!dc.memory) {
         Screen &s = TheScreen();
@@ -18,9 +18,11 @@ Canvas CanvasOf(DC &dc) {
     } else {
         Object *b = Get(dc.bitmap, Kind::Bitmap);
         if (!b) return c;
+        *bitmap = &b->bitmap;
         c.pixels = b->bitmap.index.data();
         c.width = b->bitmap.width;
         c.height = b->bitmap.height;
+        c.solid = b->bitmap.solid;
         if (!b->bitmap.ownPalette.empty()) {
             c.palette = b->bitmap.ownPalette.data();
             c.paletteSize = (int)b->bitmap.ownPalette.size();
@@ -31,6 +33,20 @@ Canvas CanvasOf(DC &dc) {
     c.paletteSize = 256;
     c.screenPalette = true;
     return c;
+}
+
+}  // namespace
+
+Canvas CanvasOf(DC &dc) {
+    Bitmap *bitmap = nullptr;
+    Canvas c = Describe(dc, &bitmap);
+    if (bitmap) bitmap->solid = c.solid = -1;
+    return c;
+}
+
+Canvas SourceOf(DC &dc) {
+    Bitmap *bitmap = nullptr;
+    return Describe(dc, &bitmap);
 }
 
 uint8_t IndexFor(const Canvas &c, uint32_t rgb) {
@@ -51,7 +67,7 @@ void FillDevice(DC &dc, const Rect &r, uint32_t rgb) {
     for (const Rect &clip : dc.clip) {
         Rect i = Intersect(Intersect(r, clip), Rect{0, 0, c.width, c.height});
         if (i.empty()) continue;
-        for (int y = i.top; y < i.bottom; ++y) std::fill_n(&IndexAt(c, i.left, y), i.width(), index);
+        FillIndices(&IndexAt(c, i.left, i.top), c.width, i.width(), i.height(), index);
         Touched(c, i);
     }
 }

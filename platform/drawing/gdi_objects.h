@@ -20,6 +20,9 @@ struct Bitmap {
     int width = 0, height = 0;
     std::vector<uint8_t> index;
     std::vector<uint32_t> ownPalette;  // 0x00RRGGBB; empty: the screen's palette
+    // The index of every pixel while the bitmap is of one colour as it was
+    // made and nothing has drawn on it, else -1: a blit from it is a fill.
+    int solid = -1;
 };
 
 // An icon: screen palette indices, and where the background shows.
@@ -75,8 +78,13 @@ struct Canvas {
     int width = 0, height = 0;
     bool screen = false;         // changes are marked dirty
     bool screenPalette = false;  // the screen's palette: colours invert by index
+    int solid = -1;              // the index of every pixel, when one colour (Bitmap::solid)
 };
+// The target a DC draws on. A bitmap drawn on is no longer known to be of
+// one colour.
 Canvas CanvasOf(DC &dc);
+// The same, to read from only.
+Canvas SourceOf(DC &dc);
 // The index that shows the colour (0x00RRGGBB) best on the canvas.
 uint8_t IndexFor(const Canvas &c, uint32_t rgb);
 // The index of the inverted colour of an index.

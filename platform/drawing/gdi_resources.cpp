@@ -1,5 +1,6 @@
 // Bitmaps and icons from the module's resources and the system's icons:
 // device-independent bitmaps decoded into palette indices.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -68,6 +69,8 @@ void DecodeDib(const uint8_t *p, const DibInfo &info, Bitmap *b) {
             b->index[(size_t)y * info.width + x] = v < info.colours ? v : 0;
         }
     }
+    const uint8_t first = b->index[0];
+    b->solid = std::all_of(b->index.begin(), b->index.end(), [first](uint8_t v) { return v == first; }) ? first : -1;
 }
 
 // Icons are shared, as LoadIcon's are: each is made once and never freed.

@@ -9,6 +9,7 @@ namespace plat {
 
 namespace {
 
+// clang-format off
 const SystemIconArt kSystemIcons[] = {
     {32512, {  // IDI_APPLICATION
         "................................",
@@ -176,6 +177,7 @@ const SystemIconArt kSystemIcons[] = {
         "................................",
         "................................"}},
 };
+// clang-format on
 
 }  // namespace
 

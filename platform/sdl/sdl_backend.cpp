@@ -11,12 +11,11 @@
 #include <string>
 
 #include "display_scale.h"
+#include "quit_signals.h"
 
 #include "sdl_internal.h"
 
 namespace plat::sdl {
-
-bool HoldingInput;
 
 int OriginX = 0, OriginY = 0;
 int ScreenWidth = 0, ScreenHeight = 0;
@@ -72,9 +71,9 @@ bool Open(int *width, int *height, char *err, int errSize) {
                       "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
         return false;
     }
-    // X11 whenever there is a DISPLAY (XWayland too): only there can the
-    // saver hold the input. Wayland's complaint about a missing socket
-    // would be noise then.
+    // X11 whenever there is a DISPLAY (XWayland too), as for run mode,
+    // whose backend of its own needs one. Wayland's complaint about a
+    // missing socket would be noise then.
     if (!asked && haveX11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     // On X11 the window surface stays X11's own (shared-memory images),
     // which puts only the given rectangles on the screen; an accelerated
@@ -116,6 +115,7 @@ void Close() {
     if (IconSurface) SDL_FreeSurface(IconSurface);
     IconSurface = nullptr;
     RemoveQuitSignals();
+    ForgetInput();
     PointerKnown = false;
     if (!X11DisplayLost()) SDL_Quit();  // its goodbyes to a dead server would never return
     ForgetX11Display();
@@ -150,9 +150,10 @@ void SetPointer(int x, int y) {
 void SetPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 // The grab goes to the full-screen window, else to the one that has the
-// keyboard focus; letting go frees every window.
+// keyboard focus, for as long as SDL keeps it (while that window has the
+// focus); letting go frees every window. Run mode on X11, which must hold
+// the input whoever takes it, has a backend of its own.
 bool GrabInput(bool on) {
-    HoldingInput = false;
     // A Wayland client cannot hold the keyboard or the pointer against the
     // compositor; the saver covers the screen without holding either.
     if (OnWayland) {
@@ -174,7 +175,6 @@ bool GrabInput(bool on) {
     SDL_Window *target = nullptr;
     if (const DesktopWindow *full = FullScreenWindow()) {
         target = full->window;
-        HoldingInput = true;  // kept up by every wait for events
     } else {
         SDL_Window *focus = SDL_GetKeyboardFocus();
         for (const DesktopWindow &d : Windows)
@@ -183,7 +183,6 @@ bool GrabInput(bool on) {
     if (!target) return false;
     SDL_SetWindowGrab(target, SDL_TRUE);
     SDL_SetWindowKeyboardGrab(target, SDL_TRUE);
-    if (HoldingInput) return X11HoldInput(target);
     return SDL_GetWindowKeyboardGrab(target) && SDL_GetWindowMouseGrab(target);
 }
 

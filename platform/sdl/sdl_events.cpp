@@ -2,52 +2,34 @@
 // the signals that ask the program to end.
 #include "sdl_internal.h"  // before the system headers, whose macros clash with SDL's names
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "cp1252.h"
+#include "quit_signals.h"
 #include "sdl_monitors.h"
 
 namespace plat::sdl {
 
 namespace {
 
-// Set by SIGTERM, SIGINT and SIGHUP. A signal handler may not touch SDL's
-// queue: it sets the flag and writes a byte to a pipe that the wait on the X
-// connection watches too; a wait through SDL goes in slices and looks at the
-// flag between them.
-volatile sig_atomic_t QuitSignalled = 0;
-int QuitPipe[2] = {-1, -1};
+// A signal handler may not touch SDL's queue: the quit signals are polled
+// beside the X connection, and a wait through SDL (Wayland) goes in slices
+// and looks for them between slices.
 constexpr uint32_t kWaitSlice = 100;  // ms
-const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
-struct sigaction Previous[3];
 
-void OnQuitSignal(int) {
-    QuitSignalled = 1;
-    if (QuitPipe[1] >= 0) {
-        ssize_t ignored = write(QuitPipe[1], "q", 1);
-        (void)ignored;
-    }
-}
-
-// Sleeps on the X connection and the quit pipe until either has something
-// or timeoutMs passes (-1: no limit). False when there is no X connection.
+// Sleeps on the X connection and the quit signals until either has
+// something or timeoutMs passes (-1: no limit). False when there is no X
+// connection.
 bool WaitOnConnection(int timeoutMs) {
     int fd = Windows.empty() ? -1 : X11ConnectionFd(Windows.front().window);
     if (fd < 0) return false;
-    pollfd p[2] = {{fd, POLLIN, 0}, {QuitPipe[0], POLLIN, 0}};
-    if (poll(p, QuitPipe[0] >= 0 ? 2 : 1, timeoutMs) > 0 && (p[1].revents & POLLIN)) {
-        char drain[16];
-        while (read(QuitPipe[0], drain, sizeof drain) > 0) {}
-    }
+    pollfd p[2] = {{fd, POLLIN, 0}, {QuitSignalFd(), POLLIN, 0}};
+    poll(p, 2, timeoutMs);
     return true;
 }
 
@@ -241,39 +223,6 @@ bool Translate(const SDL_Event &in, InputEvent *ev) {
     }
 }
 
-// After events and slices of waiting: whatever another client did
-// meanwhile, the full-screen window holds the input. While the grabs are
-// held no other client can take them, so they are only renewed now and
-// then (each renewal costs round trips to the X server); while another
-// client holds them, every call tries again.
-constexpr uint32_t kHoldRenewal = 100;  // ms
-
-// False while the input is asked for and another client holds it.
-bool HoldInputIfAsked() {
-    static bool held;
-    static uint32_t renewAt;
-    if (!HoldingInput || X11DisplayLost()) {
-        held = false;
-        return true;
-    }
-    const uint32_t now = SDL_GetTicks();
-    if (held && int32_t(renewAt - now) > 0) return true;
-    const DesktopWindow *full = FullScreenWindow();
-    bool wasHeld = held;
-    held = full && X11HoldInput(full->window);
-    renewAt = now + kHoldRenewal;
-    // Said once each time the input slips away, and once when it is back.
-    static bool complained;
-    if (!held && !complained && full && !X11DisplayLost()) {
-        std::fprintf(stderr, "wubrix: another program holds the keyboard or the pointer; trying again\n");
-        complained = true;
-    } else if (held && !wasHeld && complained) {
-        std::fprintf(stderr, "wubrix: the keyboard and the pointer are held again\n");
-        complained = false;
-    }
-    return held;
-}
-
 }  // namespace
 
 bool InEventWait = false;
@@ -289,10 +238,8 @@ struct EventWait {
 bool WaitEvent(InputEvent *ev, uint32_t deadline) {
     EventWait marked;
     for (;;) {
-        HoldInputIfAsked();
         // A lost display stays lost: every later wait reports it again.
-        if (QuitSignalled || X11DisplayLost()) {
-            QuitSignalled = 0;
+        if (TakeQuitSignal() || X11DisplayLost()) {
             *ev = InputEvent{};
             ev->kind = InputEvent::Quit;
             ev->time = SDL_GetTicks();
@@ -316,7 +263,6 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
         // from a dead connection: the loop reports Quit instead.
         SDL_Event e;
         if (SDL_PollEvent(&e)) {
-            HoldInputIfAsked();
             if (!X11DisplayLost() && Translate(e, ev)) return true;
             continue;
         }
@@ -327,9 +273,7 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             if (l <= 0) return false;
             left = int(l);
         }
-        // While another client holds the input, the next try comes soon;
-        // while a button is down, the next look at its state.
-        if (!HoldInputIfAsked() && (left < 0 || left > int(kHoldRenewal))) left = int(kHoldRenewal);
+        // While a button is down, the next look at its state comes soon.
         if (HeldButtons && (left < 0 || left > int(kReleaseCheck))) left = int(kReleaseCheck);
         // Sleep on the X connection itself: SDL's own wait goes through its
         // event pump on entry and again on waking, a dozen reads of the
@@ -354,21 +298,7 @@ void ReportMoved(uint16_t hwnd, int x, int y) {
     Moves.push_back(ev);
 }
 
-void InstallQuitSignals() {
-    struct sigaction sa{};
-    sa.sa_handler = OnQuitSignal;
-    sigemptyset(&sa.sa_mask);
-    if (QuitPipe[0] < 0 && pipe2(QuitPipe, O_NONBLOCK | O_CLOEXEC) != 0) QuitPipe[0] = QuitPipe[1] = -1;
-    for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &sa, &Previous[i]);
-}
-
-void RemoveQuitSignals() {
-    for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &Previous[i], nullptr);
-    QuitSignalled = 0;
-    for (int &fd : QuitPipe) {
-        if (fd >= 0) close(fd);
-        fd = -1;
-    }
+void ForgetInput() {
     PendingText.clear();
     Moves.clear();
     HeldButtons = 0;

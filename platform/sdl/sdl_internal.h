@@ -56,8 +56,8 @@ void ReportMoved(uint16_t hwnd, int x, int y);
 // Where a pointer event put the pointer (screen coordinates): the place
 // the backend gives on Wayland.
 void NotePointer(int x, int y);
-void InstallQuitSignals();
-void RemoveQuitSignals();
+// Drops what the input translation holds for later, as the backend closes.
+void ForgetInput();
 
 // True while WaitEvent looks at or waits on the display's events, where a
 // lost connection is reported as Quit rather than ending the program.
@@ -70,11 +70,6 @@ bool X11DisplayLost();
 // After the backend closed: the next display is a new one.
 void ForgetX11Display();
 void X11Bell(SDL_Window *w);
-// Gives the window the input focus and grabs the keyboard and the pointer
-// for it, whoever took them; true when both grabs are held.
-bool X11HoldInput(SDL_Window *w);
-// Set while the full-screen window is to hold the keyboard and the pointer.
-extern bool HoldingInput;
 // The pointer's desktop position, asked of the X server itself: SDL's
 // global mouse state is a cache that misses movements outside its windows.
 bool X11QueryPointer(SDL_Window *w, int *x, int *y);

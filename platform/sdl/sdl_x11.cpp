@@ -1,5 +1,6 @@
-// What the backend needs of Xlib beyond SDL: the bell, and surviving the
-// loss of the X connection. Xlib is reached through the copy that SDL
+// What the backend needs of Xlib beyond SDL: the bell, the pointer, the
+// connection to sleep on, Xft.dpi, and surviving the loss of the X
+// connection. Xlib is reached through the copy that SDL
 // loaded, so the backend needs no link to it and does nothing on other
 // video drivers.
 #include "sdl_internal.h"  // before Xlib, whose macros (None) clash with the backend's names
@@ -102,44 +103,6 @@ bool X11QueryPointer(SDL_Window *w, int *x, int *y) {
     int wx, wy;
     unsigned mask;
     return query(d, root(d), &r, &child, x, y, &wx, &wy, &mask) != 0;
-}
-
-// SDL grabs only while its window has the input focus, and lets go of the
-// keyboard and the pointer the moment another client takes the focus. A
-// locked screen must not: once SDL counts the window as focused, the window
-// stops hearing of focus changes (so SDL never lets go), takes the focus
-// back from whoever took it, and grabs again (a grab the client holds is
-// renewed; one that another client holds fails, and is tried again at the
-// next call).
-bool X11HoldInput(SDL_Window *w) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (Lost || !w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    Display *d = info.info.x11.display;
-    ::Window win = info.info.x11.window;
-    Xlib x;
-    auto attributes = x.get<int (*)(Display *, ::Window, XWindowAttributes *)>("XGetWindowAttributes");
-    auto selectInput = x.get<int (*)(Display *, ::Window, long)>("XSelectInput");
-    auto getFocus = x.get<int (*)(Display *, ::Window *, int *)>("XGetInputFocus");
-    auto setFocus = x.get<int (*)(Display *, ::Window, int, Time)>("XSetInputFocus");
-    auto grabKeyboard = x.get<int (*)(Display *, ::Window, Bool, int, int, Time)>("XGrabKeyboard");
-    auto grabPointer = x.get<int (*)(Display *, ::Window, Bool, unsigned, int, int, ::Window, ::Cursor, Time)>(
-        "XGrabPointer");
-    if (!attributes || !selectInput || !getFocus || !setFocus || !grabKeyboard || !grabPointer) return false;
-    static ::Window deafened;  // the window that no longer hears of focus changes
-    if (deafened != win && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS)) {
-        XWindowAttributes a;
-        if (attributes(d, win, &a)) selectInput(d, win, a.your_event_mask & ~FocusChangeMask);
-        deafened = win;
-    }
-    ::Window focus = 0;
-    int revert = 0;
-    getFocus(d, &focus, &revert);
-    if (focus != win) setFocus(d, win, RevertToParent, CurrentTime);
-    bool keyboard = grabKeyboard(d, win, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
-    bool pointer = grabPointer(d, win, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                               GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime) == GrabSuccess;
-    return keyboard && pointer;
 }
 
 int X11XftDpi() {

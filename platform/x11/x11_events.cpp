@@ -10,14 +10,12 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 
+#include "quit_signals.h"
 #include "x11_present.h"
 
 namespace plat::x11 {
@@ -30,20 +28,10 @@ namespace {
 // Waits up to this long sleep on the quit signals alone.
 constexpr int kTickWait = 100;  // ms
 
-volatile sig_atomic_t QuitSignalled = 0;
-int QuitPipe[2] = {-1, -1};
-const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
-struct sigaction Previous[3];
 bool FocusReported = false;
 // The last look at the connection brought input: the next wait sleeps on
 // the connection too, so a stream of input is read as it arrives.
 bool InputFlowing = false;
-
-void OnQuitSignal(int) {
-    QuitSignalled = 1;
-    ssize_t ignored = write(QuitPipe[1], "q", 1);
-    (void)ignored;
-}
 
 void SurfacePoint(int x, int y, InputEvent *ev) {
     PointerX = x;
@@ -179,10 +167,7 @@ uint32_t NowMs() {
 bool WaitEvent(InputEvent *ev, uint32_t deadline) {
     bool looked = false;
     for (;;) {
-        if (QuitSignalled) {
-            QuitSignalled = 0;
-            char drain[16];
-            while (read(QuitPipe[0], drain, sizeof drain) > 0) {}
+        if (TakeQuitSignal()) {
             *ev = InputEvent{};
             ev->kind = InputEvent::Quit;
             ev->time = NowMs();
@@ -206,7 +191,7 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             ev->time = now;
             return true;
         }
-        pollfd p[2] = {{QuitPipe[0], POLLIN, 0}, {ConnectionNumber(Dpy), POLLIN, 0}};
+        pollfd p[2] = {{QuitSignalFd(), POLLIN, 0}, {ConnectionNumber(Dpy), POLLIN, 0}};
         if (sleepMs == 0) {
             // Due: one look at the connection, when it has something.
             if (looked || Flushed) {
@@ -224,21 +209,10 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
     }
 }
 
-void InstallQuitSignals() {
-    if (QuitPipe[0] < 0 && pipe2(QuitPipe, O_NONBLOCK | O_CLOEXEC) != 0) QuitPipe[0] = QuitPipe[1] = -1;
-    struct sigaction sa {};
-    sa.sa_handler = OnQuitSignal;
-    sigemptyset(&sa.sa_mask);
-    for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &sa, &Previous[i]);
-}
+void InstallQuitSignals() { plat::InstallQuitSignals(); }
 
 void RemoveQuitSignals() {
-    for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &Previous[i], nullptr);
-    QuitSignalled = 0;
-    for (int &fd : QuitPipe) {
-        if (fd >= 0) close(fd);
-        fd = -1;
-    }
+    plat::RemoveQuitSignals();
     FocusReported = InputFlowing = RepeatPending = false;
 }
 

@@ -22,6 +22,7 @@ struct KeyPair {
     uint16_t vk;
 };
 
+// clang-format off
 const KeyPair kKeys[] = {
     {XK_BackSpace, VK_BACK}, {XK_Tab, VK_TAB}, {XK_ISO_Left_Tab, VK_TAB}, {XK_Return, VK_RETURN},
     {XK_KP_Enter, VK_RETURN}, {XK_Escape, VK_ESCAPE}, {XK_space, VK_SPACE}, {XK_Shift_L, VK_SHIFT},
@@ -46,6 +47,7 @@ const KeyPair kKeys[] = {
     {XK_grave, 0xC0},        {XK_bracketleft, 0xDB},  {XK_backslash, 0xDC},
     {XK_bracketright, 0xDD}, {XK_apostrophe, 0xDE},
 };
+// clang-format on
 
 uint16_t VirtualKey(KeySym sym) {
     if (sym >= XK_a && sym <= XK_z) return uint16_t('A' + (sym - XK_a));

@@ -3,7 +3,9 @@
 # (Xft.dpi, as desktops set it at 200 %): the dialog's window is twice its
 # 96-dpi size, clicks land on the controls they are over, and OK writes
 # them; WUBRIX_SCALE=1 gives the old size, and a bad WUBRIX_SCALE one line
-# on stderr and the size from the desktop.
+# on stderr and the size from the desktop. The saver there shows its figure
+# twice its WUBRIX_SCALE=1 size, counts the pointer's slack in its own
+# (doubled) pixels, and ends on a larger move or a click.
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
 start_x 3840x2160
@@ -68,4 +70,50 @@ wait_end 10 || fail "OK did not end the settings"
 [ "$CODE" = 1 ] || fail "exit code $CODE after OK, not 1"
 printf '[ScreenSaver.Wubrix]\nSpeed=5\nPWProtected=0\nBass=0\nDrums=1\nWubrix=1\nGuitar=1\nKeyboard=1\nNames=1\n' >"$WORK/want"
 cmp -s "$INI" "$WORK/want" || fail "control.ini is '$(tr '\n' ' ' <"$INI" 2>/dev/null)'"
+
+# Run mode, with the one figure whose frames are at most 103 x 56 in the
+# band's table.
+fresh_profile <<<$'[ScreenSaver.Wubrix]\nBass=0\nDrums=1\nWubrix=0\nGuitar=0\nKeyboard=0\nNames=0'
+# The pointer stands at 1000, 800 (the saver's 500, 400) as the saver
+# starts with the given environment.
+start_run() {
+    : >"$WORK/out.log"
+    xdotool mousemove --sync 1000 800
+    env "$@" "$BIN" /s >>"$WORK/out.log" 2>&1 &
+    PID=$!
+    BG_PIDS+=("$PID")
+    wait_for saver_up 10 || fail "no figure with $*: $(tail -1 "$WORK/out.log")"
+}
+# The figure on the screen is $1 x $2 pixels.
+figure_is() {
+    shot "$WORK/screen.png" && [ "$(drawn_box "$WORK/screen.png" | cut -d' ' -f1,2)" = "$1 $2" ]
+}
+start_run WUBRIX_SCALE=1
+read -r w h _ _ <<<"$(drawn_box "$WORK/screen.png")"
+[ "$w" -le 103 ] && [ "$h" -le 56 ] || fail "at scale 1 the figure is ${w}x$h, more than its frame"
+kill -TERM "$PID"
+wait_end 2 || fail "SIGTERM did not end the saver"
+
+# At 192 dpi: a move of 3 of the saver's pixels (up to 7 of the screen's)
+# keeps it running, one of 4 ends it with 0.
+start_run
+wait_for figure_is 10 $((2 * w)) $((2 * h)) ||
+    fail "at 192 dpi the figure is $(drawn_box "$WORK/screen.png"), not twice ${w}x$h"
+while read -r x y; do
+    xdotool mousemove --sync "$x" "$y"
+    keeps_running 0.5 || fail "a move to $x, $y (3 pixels at scale 2) ended the saver"
+done <<'KEEPS'
+1006 800
+994 800
+1000 807
+1002 804
+KEEPS
+xdotool mousemove --sync 1004 804
+wait_end 2 || fail "a move of 4 pixels at scale 2 (8 on the screen) did not end the saver"
+[ "$CODE" = 0 ] || fail "exit code $CODE after a pointer move"
+
+start_run
+xdotool click 1
+wait_end 2 || fail "a click did not end the saver at 192 dpi"
+[ "$CODE" = 0 ] || fail "exit code $CODE after a click"
 echo "PASS: HiDPI"
