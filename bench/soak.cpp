@@ -42,8 +42,8 @@ long ResidentKb() {
 }
 
 Figures Take() {
-    return {ResidentKb(), plat::test::LiveGdiObjects(), plat::test::LiveWindows(),
-            plat::test::LiveProcInstances(), plat::test::LiveTimers()};
+    return {ResidentKb(), plat::test::LiveGdiObjects(), plat::test::LiveWindows(), plat::test::LiveProcInstances(),
+            plat::test::LiveTimers()};
 }
 
 void Print(const char *when, const Figures &f) {

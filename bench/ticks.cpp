@@ -65,8 +65,8 @@ int main(int argc, char **argv) {
     std::string cleanup = std::string("rm -rf ") + folder;
     if (std::system(cleanup.c_str()) != 0) return 1;
 
-    std::printf("headless 1920x1080: %ld ticks in %.3f s = %.0f ticks/s (%.2f us a tick)\n", ticks,
-                seconds, ticks / seconds, seconds * 1e6 / ticks);
+    std::printf("headless 1920x1080: %ld ticks in %.3f s = %.0f ticks/s (%.2f us a tick)\n", ticks, seconds,
+                ticks / seconds, seconds * 1e6 / ticks);
     std::printf("tenths of the run: fastest %.0f, median %.0f, slowest %.0f ticks/s\n", rates.back(),
                 (rates[kSlices / 2 - 1] + rates[kSlices / 2]) / 2, rates.front());
     std::printf("pixels presented per tick: %.0f (two rectangles of at most 110 x 57 = 6270 each)\n",

@@ -25,11 +25,10 @@ namespace hl = plat::headless;
 
 namespace {
 
-const uint16_t kKeys[] = {VK_TAB,  VK_RETURN, VK_ESCAPE, VK_SPACE,  VK_LEFT, VK_RIGHT, VK_UP,
-                          VK_DOWN, VK_HOME,   VK_END,    VK_BACK,   VK_DELETE, VK_F1,  VK_F4,
-                          'A',     'B',       'C',       'D',       'G',     'H',      'K',
-                          'M',     'N',       'O',       'P',       'R',     'S',      'W',
-                          '1',     '3',       '5'};
+const uint16_t kKeys[] = {VK_TAB,  VK_RETURN, VK_ESCAPE, VK_SPACE,  VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN,
+                          VK_HOME, VK_END,    VK_BACK,   VK_DELETE, VK_F1,   VK_F4,    'A',   'B',
+                          'C',     'D',       'G',       'H',       'K',     'M',      'N',   'O',
+                          'P',     'R',       'S',       'W',       '1',     '3',      '5'};
 
 struct Script {
     const uint8_t *next, *end;

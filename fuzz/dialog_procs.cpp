@@ -16,7 +16,6 @@
 namespace fuzz {
 namespace {
 
-
 int RunWithInstance(HINSTANCE inst, int templateId, FARPROC proc) {
     FARPROC instance = MakeProcInstance(proc, inst);
     int result = DialogBox(inst, MAKEINTRESOURCE(templateId), 0, (DLGPROC)instance);

@@ -25,8 +25,10 @@ std::string Encoded(std::string text) {
 
 std::string SwapAsciiCase(std::string text) {
     for (char &c : text) {
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-        else if (c >= 'A' && c <= 'Z') c = char(c + 32);
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 32);
+        else if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
     }
     return text;
 }
@@ -43,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     AnsiUpper(&upper[0]);
     for (size_t i = 0; i < encoded.size(); ++i)
         FUZZ_CHECK(Accepted(uint8_t(encoded[i])) || encoded[i] == upper[i],
-                   "position %zu holds %u, neither accepted nor the typed character", i,
-                   unsigned(uint8_t(encoded[i])));
+                   "position %zu holds %u, neither accepted nor the typed character", i, unsigned(uint8_t(encoded[i])));
 
     FUZZ_CHECK(Encoded(text) == encoded, "two encodings differ");
     FUZZ_CHECK(Encoded(SwapAsciiCase(text)) == encoded, "a to z in the other case encode otherwise");

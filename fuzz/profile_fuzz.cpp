@@ -109,8 +109,7 @@ struct Place {
     size_t sectionEnd = 0;  // the line after the section's last line
 };
 
-Place Locate(const std::string &t, const std::vector<Span> &lines, const std::string &section,
-             const std::string &key) {
+Place Locate(const std::string &t, const std::vector<Span> &lines, const std::string &section, const std::string &key) {
     Place p;
     std::string name;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -133,29 +132,27 @@ Place Locate(const std::string &t, const std::vector<Span> &lines, const std::st
 
 const char *const kSections[] = {"ScreenSaver", "ScreenSaver.Wubrix", "New Section"};
 const char *const kKeys[] = {"Password", "PWProtected", "Speed", "Names", "NewKey"};
-const char *const kValues[] = {"", "0", "65535", "1", "Y\xe9Q!x~", "two words",
-                               "a value that is rather longer than the ones the saver writes"};
+const char *const kValues[] = {
+    "", "0", "65535", "1", "Y\xe9Q!x~", "two words", "a value that is rather longer than the ones the saver writes"};
 
 // A name from the file (its n-th section or key) or a fixed one, with the
 // letter case of some of its letters flipped and sometimes blanks around.
-std::string Choose(uint8_t choice, const std::vector<std::string> &fromFile,
-                   const char *const *fixed, size_t fixedCount) {
+std::string Choose(uint8_t choice, const std::vector<std::string> &fromFile, const char *const *fixed,
+                   size_t fixedCount) {
     std::string name;
     if (choice & 1 && !fromFile.empty())
         name = fromFile[(choice >> 1) % fromFile.size()];
     else
         name = fixed[(choice >> 1) % fixedCount];
     for (size_t i = 0; i < name.size(); ++i)
-        if ((choice >> 5 & 1) && (i % 2) && isalpha((unsigned char)name[i]))
-            name[i] = char(name[i] ^ 0x20);
+        if ((choice >> 5 & 1) && (i % 2) && isalpha((unsigned char)name[i])) name[i] = char(name[i] ^ 0x20);
     if (choice >> 6 & 1) name = " " + name + "\t";
     return name;
 }
 
 std::string Read(const std::string &section, const std::string &key, int size = 4096) {
     std::vector<char> buf(size_t(size) + 1, '#');
-    int n = GetPrivateProfileString(section.c_str(), key.c_str(), "\x01", buf.data(), size,
-                                    "control.ini");
+    int n = GetPrivateProfileString(section.c_str(), key.c_str(), "\x01", buf.data(), size, "control.ini");
     FUZZ_CHECK(n >= 0 && n < size && buf[size_t(n)] == 0 && strlen(buf.data()) == size_t(n));
     FUZZ_CHECK(buf[size_t(size)] == '#', "wrote past the buffer");
     return buf.data();
@@ -177,8 +174,8 @@ void ReadEverything(const std::vector<Entry> &entries) {
 // value replaced after its '=' and blanks, its line removed, or one new
 // line "key=value" (with some line end) at a line boundary inside its
 // section, or, without the section, the section and the line at the end.
-void CheckOnlyTheKeyChanged(const std::string &before, const std::string &after,
-                            const std::string &section, const std::string &key, const char *value) {
+void CheckOnlyTheKeyChanged(const std::string &before, const std::string &after, const std::string &section,
+                            const std::string &key, const char *value) {
     const std::vector<Span> lines = SplitLines(before);
     const Place p = Locate(before, lines, section, key);
     if (p.key >= 0) {
@@ -246,8 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<std::string> valuesBefore;
     for (const Entry &e : entries) valuesBefore.push_back(Read(e.section, e.key));
 
-    FUZZ_CHECK(WritePrivateProfileString(section.c_str(), key.c_str(), value, "control.ini"),
-               "the write failed");
+    FUZZ_CHECK(WritePrivateProfileString(section.c_str(), key.c_str(), value, "control.ini"), "the write failed");
     CheckFolderHoldsOnlyTheFile();
     CheckOnlyTheKeyChanged(file, fuzz::ReadWholeFile(fuzz::IniPath()), section, key, value);
 
@@ -255,8 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry &e = entries[i];
         if (SameName(e.section, section) && SameName(e.key, key)) continue;
-        FUZZ_CHECK(Read(e.section, e.key) == valuesBefore[i], "[%s] %s changed", e.section.c_str(),
-                   e.key.c_str());
+        FUZZ_CHECK(Read(e.section, e.key) == valuesBefore[i], "[%s] %s changed", e.section.c_str(), e.key.c_str());
     }
     return 0;
 }

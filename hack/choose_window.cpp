@@ -30,8 +30,8 @@ bool Is(const char *arg, const char *option) {
 // host's window when the host names one (its virtual root), as hacks do.
 // Without any of them the host's window is used, else a window of our own.
 // -help and -version are answered as soon as they come.
-bool ChooseHostWindow(int argc, char **argv, const char *hostEnv, HostWindow *out,
-                      Request *request, std::string *error) {
+bool ChooseHostWindow(int argc, char **argv, const char *hostEnv, HostWindow *out, Request *request,
+                      std::string *error) {
     bool root = false, own = false, given = false;
     unsigned long id = 0;
     *request = Request::Run;
@@ -57,11 +57,16 @@ bool ChooseHostWindow(int argc, char **argv, const char *hostEnv, HostWindow *ou
     }
     unsigned long hostId = 0;
     bool hostGiven = ParseWindowId(hostEnv, &hostId);
-    if (given) *out = {HostWindow::Given, id};
-    else if (root) *out = hostGiven ? HostWindow{HostWindow::Given, hostId} : HostWindow{HostWindow::Root, 0};
-    else if (own) *out = {HostWindow::Own, 0};
-    else if (hostGiven) *out = {HostWindow::Given, hostId};
-    else *out = {HostWindow::Own, 0};
+    if (given)
+        *out = {HostWindow::Given, id};
+    else if (root)
+        *out = hostGiven ? HostWindow{HostWindow::Given, hostId} : HostWindow{HostWindow::Root, 0};
+    else if (own)
+        *out = {HostWindow::Own, 0};
+    else if (hostGiven)
+        *out = {HostWindow::Given, hostId};
+    else
+        *out = {HostWindow::Own, 0};
     return true;
 }
 

@@ -54,8 +54,7 @@ int main(int argc, char **argv) {
     hack::HostWindow window;
     hack::Request request;
     std::string error;
-    if (!hack::ChooseHostWindow(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &window, &request,
-                                &error)) {
+    if (!hack::ChooseHostWindow(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &window, &request, &error)) {
         std::fprintf(stderr, "wubrix-hack: %s\n%s", error.c_str(), kUsage);
         return 1;
     }

@@ -23,8 +23,8 @@ enum class Request { Run, Help, Version };
 // Chooses the window from the arguments and the host's environment value
 // (null when unset); --help and --version ask for no window. False with a
 // reason in *error for a bad command line.
-bool ChooseHostWindow(int argc, char **argv, const char *hostEnv, HostWindow *out,
-                      Request *request, std::string *error);
+bool ChooseHostWindow(int argc, char **argv, const char *hostEnv, HostWindow *out, Request *request,
+                      std::string *error);
 
 // The backend over that window: the screen is the window's area, input is
 // the host's (none reaches the platform), SIGTERM/SIGINT/SIGHUP end the run.

@@ -42,8 +42,8 @@ int OnXError(Display *, XErrorEvent *e) {
 
 Window CreateOwnWindow() {
     int screen = DefaultScreen(Dpy);
-    Window w = XCreateSimpleWindow(Dpy, RootWindow(Dpy, screen), 0, 0, 640, 480, 0,
-                                   BlackPixel(Dpy, screen), BlackPixel(Dpy, screen));
+    Window w = XCreateSimpleWindow(Dpy, RootWindow(Dpy, screen), 0, 0, 640, 480, 0, BlackPixel(Dpy, screen),
+                                   BlackPixel(Dpy, screen));
     XStoreName(Dpy, w, "wubrix-hack");
     XClassHint hint{const_cast<char *>("wubrix-hack"), const_cast<char *>("Wubrix")};
     XSetClassHint(Dpy, w, &hint);
@@ -99,14 +99,12 @@ void Close() { LastPixels = nullptr; }
 void ShowWindow(const plat::TopLevel &) {}
 void HideWindow(uint16_t) {}
 
-void PutRects(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects,
-              int count) {
+void PutRects(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects, int count) {
     plat::x11::PresentRects(Win, pixels, pitch, palette, Width, Height, rects, count, 0, 0, 1);
     XFlush(Dpy);
 }
 
-void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects,
-             int count) {
+void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects, int count) {
     LastPixels = pixels;
     LastPitch = pitch;
     LastPalette = palette;
@@ -124,26 +122,22 @@ bool HandleXEvent(const XEvent &e) {
     if (plat::x11::PresenterEvent(e)) return false;
     switch (e.type) {
     case ConfigureNotify:
-        if (e.xconfigure.window == Win &&
-            (e.xconfigure.width != Width || e.xconfigure.height != Height)) {
+        if (e.xconfigure.window == Win && (e.xconfigure.width != Width || e.xconfigure.height != Height)) {
             Resized = true;
             return true;
         }
         return false;
     case Expose:
         if (e.xexpose.window == Win && LastPixels) {
-            plat::Rect r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
-                         e.xexpose.y + e.xexpose.height};
+            plat::Rect r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
             PutRects(LastPixels, LastPitch, LastPalette, &r, 1);
         }
         return false;
     case DestroyNotify:
         if (e.xdestroywindow.window == Win) WindowGone = true;
         return WindowGone;
-    case ClientMessage:
-        return WmDelete && Atom(e.xclient.data.l[0]) == WmDelete;
-    default:
-        return false;
+    case ClientMessage: return WmDelete && Atom(e.xclient.data.l[0]) == WmDelete;
+    default: return false;
     }
 }
 

@@ -26,11 +26,11 @@ struct InputEvent {
         MouseMove,   // x, y
         ButtonDown,  // x, y, button (1 left, 2 middle, 3 right)
         ButtonUp,
-        FocusIn,     // the desktop gave the focus to window (0: the full screen)
-        FocusOut,    // the desktop took it away
-        Close,       // the desktop's close button of window
-        Moved,       // the desktop moved window to x, y
-        Quit,        // the display went away or a signal asks the program to end
+        FocusIn,       // the desktop gave the focus to window (0: the full screen)
+        FocusOut,      // the desktop took it away
+        Close,         // the desktop's close button of window
+        Moved,         // the desktop moved window to x, y
+        Quit,          // the display went away or a signal asks the program to end
         InputRefused,  // grabInput(true) has not had the keyboard and the pointer for 3 s:
                        // another program holds them (reported once; the backend keeps trying)
     } kind = None;
@@ -47,9 +47,9 @@ struct InputEvent {
 // A top-level window as the desktop should show it.
 struct TopLevel {
     uint16_t hwnd;
-    Rect rect;          // screen coordinates
+    Rect rect;  // screen coordinates
     const char *title;
-    bool fullScreen;    // covers the whole screen: shown full-screen, the others drawn inside it
+    bool fullScreen;  // covers the whole screen: shown full-screen, the others drawn inside it
 };
 
 struct Backend {
@@ -68,13 +68,12 @@ struct Backend {
     // not change: a backend may keep their addresses to show the screen
     // again (after an expose) between presents. ConvertIndices, below,
     // turns them into 32-bit pixels.
-    void (*present)(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects,
-                    int count);
+    void (*present)(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count);
     // Waits for the next input event until the clock reaches deadline
     // (UINT32_MAX: no deadline). False when the deadline came first.
     bool (*waitEvent)(InputEvent *ev, uint32_t deadline);
-    uint32_t (*now)();          // milliseconds, monotonic
-    long (*wallSeconds)();      // seconds of the wall clock (seeds the random generator)
+    uint32_t (*now)();      // milliseconds, monotonic
+    long (*wallSeconds)();  // seconds of the wall clock (seeds the random generator)
     // The pointer's place on the screen; false while the desktop has not
     // told where it is (a Wayland client hears of it only when the pointer
     // comes over one of its windows).
@@ -103,8 +102,8 @@ struct Backend {
 // scale x scale pixels (nearest neighbour; scale 1 converts only). The
 // rectangle's top-left pixel goes to dst; the rows written, r.height() *
 // scale of r.width() * scale pixels, are dstPitch pixels apart.
-void ConvertIndices(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r, int scale,
-                    uint32_t *dst, int dstPitch);
+void ConvertIndices(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r, int scale, uint32_t *dst,
+                    int dstPitch);
 // Copies a rectangle of width x height indices between surfaces whose rows
 // are the pitches (bytes) apart.
 void CopyIndices(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch, int width, int height);

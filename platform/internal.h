@@ -16,8 +16,8 @@ namespace plat {
 // ---- Rectangles and regions (screen or device pixels) -------------------
 // Inline: every drawing operation clips several times.
 inline Rect Intersect(const Rect &a, const Rect &b) {
-    Rect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
-           a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+    Rect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+           a.bottom < b.bottom ? a.bottom : b.bottom};
     return r.empty() ? Rect{0, 0, 0, 0} : r;
 }
 Rect Union(const Rect &a, const Rect &b);
@@ -51,16 +51,16 @@ struct Window {
     int classIndex = -1;
     WNDPROC proc = nullptr;
     DWORD style = 0, exStyle = 0;
-    HWND parent = 0;  // children: the parent; top-level windows: 0
-    HWND owner = 0;   // top-level windows: the owner
+    HWND parent = 0;             // children: the parent; top-level windows: 0
+    HWND owner = 0;              // top-level windows: the owner
     std::vector<HWND> children;  // in z-order, the top (first created) first
-    Rect window{};    // screen coordinates
-    Rect client{};    // screen coordinates
+    Rect window{};               // screen coordinates
+    Rect client{};               // screen coordinates
     std::string text;
     WORD id = 0;
     HINSTANCE instance = 0;
     std::vector<uint8_t> extra;
-    Rect update{};    // client coordinates; empty when valid
+    Rect update{};  // client coordinates; empty when valid
     bool erase = false;
     bool ncPaint = false;
     bool destroying = false;
@@ -73,8 +73,8 @@ Window *GetWin(HWND hwnd);  // null for a stale or unknown handle
 HWND TopLevelOf(HWND hwnd);
 // Top-level windows, the front first.
 const std::vector<HWND> &ZOrder();
-bool IsReallyVisible(const Window *w);   // it and all its ancestors visible
-bool IsReallyEnabled(const Window *w);   // it and all its ancestors enabled
+bool IsReallyVisible(const Window *w);  // it and all its ancestors visible
+bool IsReallyEnabled(const Window *w);  // it and all its ancestors enabled
 // The deepest visible window under a screen point that takes the pointer.
 HWND HitTest(int x, int y);
 // The part of the screen a window's client area (or its whole window) can
@@ -105,9 +105,9 @@ void ForgetWindowState(HWND hwnd);  // focus, capture, activation on destroy
 void ResetFocusState();
 
 // ---- Message queue ------------------------------------------------------
-void QueueSyntheticMouseMove();          // a window appeared under the pointer
+void QueueSyntheticMouseMove();  // a window appeared under the pointer
 void RemoveWindowMessages(HWND hwnd);
-bool PresentScreen();                    // pushes dirty rectangles; true if any
+bool PresentScreen();  // pushes dirty rectangles; true if any
 void ResetMessageState();
 
 // ---- Timers ------------------------------------------------------------

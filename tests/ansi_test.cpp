@@ -40,15 +40,18 @@ TEST(AnsiCase, UpperAndLowerConvertTheWholeTextInPlace) {
 }
 
 TEST(AnsiCompare, CaseInsensitiveAcrossTheCodePage) {
-    struct Case { const char *a, *b; int sign; } cases[] = {
+    struct Case {
+        const char *a, *b;
+        int sign;
+    } cases[] = {
         {"ScreenSaver", "SCREENSAVER", 0},
-        {"\xE9t\xE9", "\xC9T\xC9", 0},          // été / ÉTÉ
-        {"\xFF", "\x9F", 0},                    // ÿ / Ÿ
-        {"\x9C\x9A", "\x8C\x8A", 0},            // œš / ŒŠ
-        {"\xF7", "\xD7", 1},                    // ÷ and × are no case pair
-        {"\xDF", "SS", 1},                      // ß stays a byte of its own
+        {"\xE9t\xE9", "\xC9T\xC9", 0},  // été / ÉTÉ
+        {"\xFF", "\x9F", 0},            // ÿ / Ÿ
+        {"\x9C\x9A", "\x8C\x8A", 0},    // œš / ŒŠ
+        {"\xF7", "\xD7", 1},            // ÷ and × are no case pair
+        {"\xDF", "SS", 1},              // ß stays a byte of its own
         {"abc", "ABCD", -1},
-        {"a", "\xE0", -1},                      // bytes above 127 sort after ASCII
+        {"a", "\xE0", -1},  // bytes above 127 sort after ASCII
         {"", "", 0},
     };
     for (const Case &c : cases) {
@@ -86,8 +89,7 @@ TEST(Wsprintf, FormatsTheWindowsSubset) {
     EXPECT_EQ("65535", fmt("%u", -1));
     EXPECT_EQ("70000 -70000 4294967295", fmt("%lu %ld %lu", 70000UL, -70000L, 0xFFFFFFFFUL));
     EXPECT_EQ("ff FF dead1234", fmt("%x %X %lx", 255, 255, 0xDEAD1234UL));
-    EXPECT_EQ("[  42][42  ][0042][-042][-42 ]",
-              fmt("[%4d][%-4d][%04d][%04d][%-04d]", 42, 42, 42, -42, -42));
+    EXPECT_EQ("[  42][42  ][0042][-042][-42 ]", fmt("[%4d][%-4d][%04d][%04d][%-04d]", 42, 42, 42, -42, -42));
     EXPECT_EQ("[ab   ][   ab][x][  y]", fmt("[%-5s][%5s][%c][%3c]", "ab", "ab", 'x', 'y'));
     EXPECT_EQ("100% \xE9t\xE9", fmt("100%% %s", "\xE9t\xE9"));
     EXPECT_EQ("plain", fmt("plain"));
@@ -105,20 +107,18 @@ TEST(Wsprintf, WritesAtMost1024BytesLikeWindows) {
 }
 
 TEST(MulDivTest, RoundsAndGuards) {
-    struct Case { int a, b, c, expected; } cases[] = {
-        {6, 4, 4, 6},        // a dialog unit in pixels: 6 * 4 / 4
-        {7, 6, 4, 11},       // 10.5 rounds up
-        {5, 13, 8, 8},       // 8.125
-        {-7, 6, 4, -11},     // half away from zero
-        {7, -6, -4, 11},
-        {1, 1, 3, 0},
-        {2, 1, 3, 1},
-        {100000, 100000, 100000, 100000},  // the product needs 64 bits
-        {1, 1, 0, -1},
-        {INT32_MAX, 4, 1, -1},
+    struct Case {
+        int a, b, c, expected;
+    } cases[] = {
+        {6, 4, 4, 6},     // a dialog unit in pixels: 6 * 4 / 4
+        {7, 6, 4, 11},    // 10.5 rounds up
+        {5, 13, 8, 8},    // 8.125
+        {-7, 6, 4, -11},  // half away from zero
+        {7, -6, -4, 11}, {1, 1, 3, 0},
+        {2, 1, 3, 1},    {100000, 100000, 100000, 100000},  // the product needs 64 bits
+        {1, 1, 0, -1},   {INT32_MAX, 4, 1, -1},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(c.expected, MulDiv(c.a, c.b, c.c)) << c.a << "*" << c.b << "/" << c.c;
+    for (const Case &c : cases) EXPECT_EQ(c.expected, MulDiv(c.a, c.b, c.c)) << c.a << "*" << c.b << "/" << c.c;
 }
 
 TEST(CodePage, UnicodeMappingOfTheHighControls) {
@@ -146,9 +146,9 @@ TEST(CodePage, Utf8ToAnsiAndBack) {
     ansi = "kept?";
     EXPECT_FALSE(plat::Utf8ToAnsi("x\xCE\xB1y", &ansi));
     EXPECT_EQ("", ansi);
-    EXPECT_FALSE(plat::Utf8ToAnsi("\xE9", &ansi));          // a lone Latin-1 byte
-    EXPECT_FALSE(plat::Utf8ToAnsi("\xC0\xA9", &ansi));      // overlong
-    EXPECT_FALSE(plat::Utf8ToAnsi("\xE2\x82", &ansi));      // cut short
+    EXPECT_FALSE(plat::Utf8ToAnsi("\xE9", &ansi));      // a lone Latin-1 byte
+    EXPECT_FALSE(plat::Utf8ToAnsi("\xC0\xA9", &ansi));  // overlong
+    EXPECT_FALSE(plat::Utf8ToAnsi("\xE2\x82", &ansi));  // cut short
     ASSERT_TRUE(plat::Utf8ToAnsi("", &ansi));
     EXPECT_EQ("", ansi);
 }

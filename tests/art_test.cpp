@@ -18,11 +18,10 @@ extern const size_t wubrix_res_size;
 
 namespace {
 
-const uint8_t kPalette[16][3] = {
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-    {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+const uint8_t kPalette[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                 {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                 {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                 {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 
 std::vector<uint8_t> ReadBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -70,8 +69,7 @@ Dib DecodeDib(const std::vector<uint8_t> &b, size_t at, int height) {
     d.bits = int(U16(b, at + 14));
     d.compression = U32(b, at + 16);
     for (int i = 0; i < 16; ++i)
-        for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(b[at + 40 + i * 4 + 2 - c], kPalette[i][c]) << "palette entry " << i;
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(b[at + 40 + i * 4 + 2 - c], kPalette[i][c]) << "palette entry " << i;
     const size_t stride = size_t(d.width * 4 + 31) / 32 * 4, bits = at + 40 + 64;
     if (b.size() < bits + stride * size_t(height)) {
         ADD_FAILURE() << "image cut short";
@@ -95,9 +93,8 @@ void PrintTo(const StripCase &s, std::ostream *os) { *os << s.name; }
 
 // The six sprite strips, then the eraser.
 const StripCase kBitmaps[] = {
-    {"bass", 38, 47, 266},     {"drums", 103, 56, 721},    {"wubrix", 33, 54, 231},
-    {"guitar", 36, 46, 255},   {"keyboard", 109, 54, 763}, {"names", 49, 49, 343},
-    {"blank", 110, 57, 110},
+    {"bass", 38, 47, 266},      {"drums", 103, 56, 721}, {"wubrix", 33, 54, 231}, {"guitar", 36, 46, 255},
+    {"keyboard", 109, 54, 763}, {"names", 49, 49, 343},  {"blank", 110, 57, 110},
 };
 const StripCase *const kSpritesEnd = kBitmaps + 6;
 
@@ -139,8 +136,7 @@ TEST_P(SpriteStripTest, FramesAreFiguresOnBlackWithinTheirBounds) {
                 ++count[size_t(v)];
                 bool border = x == 0 || y == 0 || x == s.frameWidth - 1 || y == s.height - 1;
                 if (border && v != 0)
-                    ADD_FAILURE() << s.name << " frame " << k << " draws on its border at " << x
-                                  << "," << y;
+                    ADD_FAILURE() << s.name << " frame " << k << " draws on its border at " << x << "," << y;
             }
         for (int c = 1; c < 16; ++c)
             EXPECT_GT(count[0], count[size_t(c)]) << s.name << " frame " << k << ": black is the background";

@@ -38,14 +38,12 @@ Strip ReadStrip(int sprite) {
     auto dword = [&](size_t at) { return (uint32_t)(word(at) | word(at + 2) << 16); };
     Strip strip;
     EXPECT_GT(file.size(), 118u) << path;
-    if (file.size() <= 118)
-        return strip;
+    if (file.size() <= 118) return strip;
     uint32_t bits = dword(10);
     strip.width = dword(18);
     strip.height = dword(22);
     uint32_t palette[16];
-    for (int i = 0; i < 16; i++)
-        palette[i] = file[54 + i * 4 + 2] << 16 | file[54 + i * 4 + 1] << 8 | file[54 + i * 4];
+    for (int i = 0; i < 16; i++) palette[i] = file[54 + i * 4 + 2] << 16 | file[54 + i * 4 + 1] << 8 | file[54 + i * 4];
     int stride = (strip.width * 4 + 31) / 32 * 4;
     strip.pixels.resize((size_t)strip.width * strip.height);
     for (int y = 0; y < strip.height; y++)
@@ -60,16 +58,14 @@ Strip ReadStrip(int sprite) {
 std::vector<int> Rands(long seed, int count) {
     crt_srand((unsigned)(seed & 0xFFFF));
     std::vector<int> r;
-    for (int i = 0; i < count; i++)
-        r.push_back(crt_rand());
+    for (int i = 0; i < count; i++) r.push_back(crt_rand());
     return r;
 }
 
 // The first wall-clock second whose numbers satisfy the test's needs.
 long SeedWhere(const std::function<bool(const std::vector<int> &)> &wanted) {
     for (long seed = 1; seed < 65536; seed++)
-        if (wanted(Rands(seed, 2)))
-            return seed;
+        if (wanted(Rands(seed, 2))) return seed;
     ADD_FAILURE() << "no seed gives the wanted placement";
     return 1;
 }
@@ -79,8 +75,7 @@ long SeedWhere(const std::function<bool(const std::vector<int> &)> &wanted) {
 ::testing::AssertionResult OnlyFrameAt(int sprite, int frame, int x, int y) {
     static Strip strips[SPRITE_COUNT];
     Strip &strip = strips[sprite];
-    if (strip.pixels.empty())
-        strip = ReadStrip(sprite);
+    if (strip.pixels.empty()) strip = ReadStrip(sprite);
     int w = kWidth[sprite], h = kHeight[sprite];
     for (int sy = 0; sy < plat::headless::Height(); sy++)
         for (int sx = 0; sx < plat::headless::Width(); sx++) {
@@ -89,9 +84,8 @@ long SeedWhere(const std::function<bool(const std::vector<int> &)> &wanted) {
             uint32_t got = plat::headless::Pixel(sx, sy);
             if (got != want)
                 return ::testing::AssertionFailure()
-                       << "pixel (" << sx << ", " << sy << ") is " << std::hex << got << ", not " << want
-                       << std::dec << ", for frame " << frame << " of sprite " << sprite << " at (" << x << ", "
-                       << y << ")";
+                       << "pixel (" << sx << ", " << sy << ") is " << std::hex << got << ", not " << want << std::dec
+                       << ", for frame " << frame << " of sprite " << sprite << " at (" << x << ", " << y << ")";
         }
     return ::testing::AssertionSuccess();
 }
@@ -110,8 +104,7 @@ std::string Shown(const std::vector<int> &sprites, int speed) {
     std::string lines = "Speed=" + std::to_string(speed) + "\n";
     for (int s = 0; s < SPRITE_COUNT; s++) {
         bool shown = false;
-        for (int t : sprites)
-            shown |= t == s;
+        for (int t : sprites) shown |= t == s;
         lines += std::string(keys[s]) + "=" + (shown ? "1" : "0") + "\n";
     }
     return SaverSection(lines);
@@ -126,8 +119,7 @@ protected:
     void RunTicks(int width, int height, long seed, int ticks, const std::function<void(int)> &check) {
         rands_ = Rands(seed, ticks + 2);
         Start(width, height, seed);
-        for (int tick = 1; tick <= ticks; tick++)
-            At(AfterTick(tick), [check, tick] { check(tick); });
+        for (int tick = 1; tick <= ticks; tick++) At(AfterTick(tick), [check, tick] { check(tick); });
         Deadline(AfterTick(ticks) + 1);
         EXPECT_EQ(Run("/s"), 0);
     }
@@ -140,9 +132,8 @@ protected:
 TEST_F(BandTest, FirstFrameIsTheFirstShownFigureMovedUpLeftFromItsPlacement) {
     const int W = 640, H = 480, speed = 3;
     // Placed away from the edges, so that the first moves reach none.
-    long seed = SeedWhere([](const std::vector<int> &r) {
-        return r[0] % (W - kWidth[DRUMS]) > 10 && r[1] % (H - kHeight[DRUMS]) > 10;
-    });
+    long seed = SeedWhere(
+        [](const std::vector<int> &r) { return r[0] % (W - kWidth[DRUMS]) > 10 && r[1] % (H - kHeight[DRUMS]) > 10; });
     int x0 = Rands(seed, 2)[0] % (W - kWidth[DRUMS]), y0 = Rands(seed, 2)[1] % (H - kHeight[DRUMS]);
     WriteProfile("");  // no settings: all shown, speed 3
     Start(W, H, seed);
@@ -150,8 +141,7 @@ TEST_F(BandTest, FirstFrameIsTheFirstShownFigureMovedUpLeftFromItsPlacement) {
     At(kStartMs + 20, [] { EXPECT_TRUE(AllBlack()) << "something was drawn before the first tick"; });
     for (int tick = 1; tick <= 3; tick++)
         At(AfterTick(tick), [&, tick] {
-            EXPECT_TRUE(OnlyFrameAt(DRUMS, FrameOfTick(tick), x0 - speed * tick, y0 - speed * tick))
-                << "tick " << tick;
+            EXPECT_TRUE(OnlyFrameAt(DRUMS, FrameOfTick(tick), x0 - speed * tick, y0 - speed * tick)) << "tick " << tick;
         });
     Deadline(AfterTick(3) + 1);
     EXPECT_EQ(Run("/s"), 0);
@@ -186,14 +176,16 @@ TEST_P(HandOverTest, EachTickAtTheLeftEdgeShowsTheNextShownFigure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Band, HandOverTest,
-    ::testing::Values(
-        HandOverCase{"AllShown", Shown({0, 1, 2, 3, 4, 5}, 0), DRUMS,
-                     {WUBRIX, GUITAR, KEYBOARD, NAMES, BASS, DRUMS, WUBRIX}},
-        HandOverCase{"BassAndDrums", Shown({BASS, DRUMS}, 0), DRUMS, {BASS, DRUMS, BASS, DRUMS}},
-        HandOverCase{"BassOnly", Shown({BASS}, 0), BASS, {BASS, BASS, BASS}},
-        HandOverCase{"FlagOfTwoHides",
-                     SaverSection("Speed=0\nBass=1\nDrums=2\nWubrix=1\nGuitar=1\nKeyboard=1\nNames=1\n"), WUBRIX,
-                     {GUITAR, KEYBOARD, NAMES, BASS, WUBRIX, GUITAR}}),
+    ::testing::Values(HandOverCase{"AllShown",
+                                   Shown({0, 1, 2, 3, 4, 5}, 0),
+                                   DRUMS,
+                                   {WUBRIX, GUITAR, KEYBOARD, NAMES, BASS, DRUMS, WUBRIX}},
+                      HandOverCase{"BassAndDrums", Shown({BASS, DRUMS}, 0), DRUMS, {BASS, DRUMS, BASS, DRUMS}},
+                      HandOverCase{"BassOnly", Shown({BASS}, 0), BASS, {BASS, BASS, BASS}},
+                      HandOverCase{"FlagOfTwoHides",
+                                   SaverSection("Speed=0\nBass=1\nDrums=2\nWubrix=1\nGuitar=1\nKeyboard=1\nNames=1\n"),
+                                   WUBRIX,
+                                   {GUITAR, KEYBOARD, NAMES, BASS, WUBRIX, GUITAR}}),
     [](const ::testing::TestParamInfo<HandOverCase> &info) { return std::string(info.param.name); });
 
 TEST_F(BandTest, NoFigureShownLeavesTheScreenBlackWhileTheTimerRuns) {
@@ -211,14 +203,12 @@ TEST_F(BandTest, NoFigureShownLeavesTheScreenBlackWhileTheTimerRuns) {
 
 TEST_F(BandTest, SpeedZeroAwayFromTheEdgesStaysInPlace) {
     const int W = 640, H = 480;
-    long seed = SeedWhere([](const std::vector<int> &r) {
-        return r[0] % (W - kWidth[DRUMS]) > 0 && r[1] % (H - kHeight[DRUMS]) > 0;
-    });
+    long seed = SeedWhere(
+        [](const std::vector<int> &r) { return r[0] % (W - kWidth[DRUMS]) > 0 && r[1] % (H - kHeight[DRUMS]) > 0; });
     int x0 = Rands(seed, 2)[0] % (W - kWidth[DRUMS]), y0 = Rands(seed, 2)[1] % (H - kHeight[DRUMS]);
     WriteProfile(Shown({0, 1, 2, 3, 4, 5}, 0));
-    RunTicks(W, H, seed, 3, [&](int tick) {
-        EXPECT_TRUE(OnlyFrameAt(DRUMS, FrameOfTick(tick), x0, y0)) << "tick " << tick;
-    });
+    RunTicks(W, H, seed, 3,
+             [&](int tick) { EXPECT_TRUE(OnlyFrameAt(DRUMS, FrameOfTick(tick), x0, y0)) << "tick " << tick; });
 }
 
 // Speed 5 from x = 1: the move takes the figure to x = -4, where the next
@@ -321,13 +311,17 @@ TEST_F(BandTest, NextShownSpriteFollowsTheFlagsCyclically) {
         WORD flags[SPRITE_COUNT];
         short from, next;
     } cases[] = {
-        {{1, 1, 1, 1, 1, 1}, 0, 1}, {{1, 1, 1, 1, 1, 1}, 5, 0}, {{1, 0, 0, 0, 0, 0}, 0, 0},
-        {{0, 0, 0, 0, 0, 1}, 2, 5}, {{1, 2, 1, 0, 0, 0}, 0, 2}, {{0, 0, 0, 0, 0, 0}, 3, NO_SPRITE},
-        {{1, 1, 1, 1, 1, 1}, NO_SPRITE, NO_SPRITE}, {{0, 1, 0, 1, 0, 0}, 3, 1},
+        {{1, 1, 1, 1, 1, 1}, 0, 1},
+        {{1, 1, 1, 1, 1, 1}, 5, 0},
+        {{1, 0, 0, 0, 0, 0}, 0, 0},
+        {{0, 0, 0, 0, 0, 1}, 2, 5},
+        {{1, 2, 1, 0, 0, 0}, 0, 2},
+        {{0, 0, 0, 0, 0, 0}, 3, NO_SPRITE},
+        {{1, 1, 1, 1, 1, 1}, NO_SPRITE, NO_SPRITE},
+        {{0, 1, 0, 1, 0, 0}, 3, 1},
     };
     for (const Case &c : cases) {
-        for (int s = 0; s < SPRITE_COUNT; s++)
-            SaverSettings.Shown[s] = c.flags[s];
+        for (int s = 0; s < SPRITE_COUNT; s++) SaverSettings.Shown[s] = c.flags[s];
         EXPECT_EQ(NextShownSprite(c.from), c.next) << "from " << c.from;
     }
 }

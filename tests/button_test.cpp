@@ -94,8 +94,8 @@ TEST_F(Controls, PushButtonFrameLeavesCornersOutAndTheDefaultHasASecondFrame) {
     SendMessage(plain, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     SendMessage(def, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     Run();
-    ExpectSpots({{"plain, now default: second frame", 11, 11, kBlack},
-                 {"default, now plain: highlight", 101, 11, kWhite}});
+    ExpectSpots(
+        {{"plain, now default: second frame", 11, 11, kBlack}, {"default, now plain: highlight", 101, 11, kWhite}});
     EXPECT_EQ(DLGC_BUTTON | DLGC_DEFPUSHBUTTON, SendMessage(plain, WM_GETDLGCODE, 0, 0));
     EXPECT_EQ(DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON, SendMessage(def, WM_GETDLGCODE, 0, 0));
 
@@ -256,13 +256,13 @@ TEST_F(Controls, GroupBoxFramesItsControlsAndLetsClicksThrough) {
     GetTextMetrics(dc, &tm);
     ReleaseDC(group, dc);
     int frameTop = 10 + tm.tmHeight / 2;
-    EXPECT_EQ(kBlack, hl::Pixel(200, frameTop));   // the top line, right of the text
+    EXPECT_EQ(kBlack, hl::Pixel(200, frameTop));  // the top line, right of the text
     EXPECT_EQ(kWhite, hl::Pixel(200, frameTop - 1));
-    EXPECT_EQ(kBlack, hl::Pixel(10, 50));          // left side
-    EXPECT_EQ(kBlack, hl::Pixel(100, 69));         // bottom
+    EXPECT_EQ(kBlack, hl::Pixel(10, 50));   // left side
+    EXPECT_EQ(kBlack, hl::Pixel(100, 69));  // bottom
     int topLine = 0;
     for (int x = 10; x < 210; ++x) topLine += hl::Pixel(x, frameTop) == kBlack;
-    EXPECT_LT(topLine, 150);  // broken where the text lies over it
+    EXPECT_LT(topLine, 150);                                                  // broken where the text lies over it
     EXPECT_NE(std::make_pair(-1, -1), InkColumns(12, 10, 100, tm.tmHeight));  // the text
     // The check box inside keeps its glyph: the group box leaves its inside alone.
     EXPECT_EQ(kBlack, hl::Pixel(20, 40));

@@ -15,8 +15,7 @@ namespace {
 const char kOldWrong[] =
     "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try "
     "again.";
-const char kMismatch[] =
-    "The values for New Password and Retype New Password do not match.\n\nTry again.";
+const char kMismatch[] = "The values for New Password and Retype New Password do not match.\n\nTry again.";
 const char kNoHelp[] =
     "Not enough memory to start Help.\n\nQuit one or more applications to increase available "
     "memory, and then try again.";
@@ -217,8 +216,7 @@ TEST_F(ChangePassword, WrongOldPasswordClearsAllThreeFields) {
             [] {
                 std::vector<WPARAM> order = {IDC_NEWEDIT, IDC_RETYPEEDIT, IDC_OLDEDIT};
                 EXPECT_EQ(ChangedFields(), order);
-                for (int id : {IDC_OLDEDIT, IDC_NEWEDIT, IDC_RETYPEEDIT})
-                    EXPECT_EQ(ItemText(g_dialog, id), "") << id;
+                for (int id : {IDC_OLDEDIT, IDC_NEWEDIT, IDC_RETYPEEDIT}) EXPECT_EQ(ItemText(g_dialog, id), "") << id;
                 ExpectEnabling({true, false, true});
                 EXPECT_EQ(GetFocus(), GetDlgItem(g_dialog, IDC_OLDEDIT));
                 hl::Key(VK_ESCAPE);
@@ -308,8 +306,7 @@ TEST_F(ChangePassword, FailedWriteIsReportedAndChangesNothing) {
         },
         [saved] {
             EXPECT_EQ(StoredValue(), Encoded("Secret"));
-            for (int id : {IDC_OLDEDIT, IDC_NEWEDIT, IDC_RETYPEEDIT})
-                EXPECT_NE(ItemText(g_dialog, id), "") << id;
+            for (int id : {IDC_OLDEDIT, IDC_NEWEDIT, IDC_RETYPEEDIT}) EXPECT_NE(ItemText(g_dialog, id), "") << id;
             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
             hl::Key(VK_RETURN);
         },

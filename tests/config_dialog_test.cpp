@@ -27,10 +27,9 @@ const int kFigureBoxes[] = {IDC_BASS, IDC_DRUMS, IDC_GUITAR, IDC_KEYBOARD, IDC_N
 // The eight keys as OK writes them into a file that had none, in order.
 std::string Written(int speed, int pwProtected, const std::vector<int> &shown) {
     static const char *const keys[] = {"Bass", "Drums", "Wubrix", "Guitar", "Keyboard", "Names"};
-    std::string text = "[ScreenSaver.Wubrix]\nSpeed=" + std::to_string(speed) +
-                       "\nPWProtected=" + std::to_string(pwProtected) + "\n";
-    for (int i = 0; i < SPRITE_COUNT; i++)
-        text += std::string(keys[i]) + "=" + std::to_string(shown[i]) + "\n";
+    std::string text =
+        "[ScreenSaver.Wubrix]\nSpeed=" + std::to_string(speed) + "\nPWProtected=" + std::to_string(pwProtected) + "\n";
+    for (int i = 0; i < SPRITE_COUNT; i++) text += std::string(keys[i]) + "=" + std::to_string(shown[i]) + "\n";
     return text;
 }
 const std::vector<int> kAllShown = {1, 1, 1, 1, 1, 1};
@@ -51,8 +50,7 @@ bool Checked(int id) { return IsDlgButtonChecked(Dialog(), id) != 0; }
 std::vector<int> CheckedSpeedButtons() {
     std::vector<int> checked;
     for (int id : kSpeedButtons)
-        if (Checked(id))
-            checked.push_back(id);
+        if (Checked(id)) checked.push_back(id);
     return checked;
 }
 
@@ -63,8 +61,7 @@ protected:
     int RunDialog(const std::vector<std::function<void()>> &steps) {
         Start();
         uint32_t at = kStartMs;
-        for (const auto &step : steps)
-            At(at += 100, step);
+        for (const auto &step : steps) At(at += 100, step);
         Deadline(at + 1000);
         int result = Run("/c");
         EXPECT_FALSE(DeadlineReached()) << "the dialog did not end";
@@ -80,8 +77,7 @@ TEST_F(ConfigDialogTest, WithoutProfileShowsTheDefaultsAndOkWritesAllEightKeys) 
             EXPECT_EQ(CheckedSpeedButtons(), std::vector<int>{IDC_KINDAFAST});
             EXPECT_FALSE(Checked(IDC_PWPROTECTED));
             EXPECT_FALSE(IsWindowEnabled(Item(IDC_SETPASSWORD)));
-            for (int id : kFigureBoxes)
-                EXPECT_TRUE(Checked(id)) << id;
+            for (int id : kFigureBoxes) EXPECT_TRUE(Checked(id)) << id;
             ClickItem(IDOK);
         },
     });
@@ -138,13 +134,12 @@ TEST_P(CancelTest, WritesNothing) {
     EXPECT_EQ(ReadProfile(), profile);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Config, CancelTest,
-    ::testing::Values(CancelCase{"CancelButton", [] { ClickItem(IDCANCEL); }},
-                      CancelCase{"Escape", [] { Key(VK_ESCAPE); }},
-                      CancelCase{"AltF4", [] { Key(VK_F4, plat::MOD_ALT); }},
-                      CancelCase{"DesktopClose", [] { plat::headless::CloseWindow(Dialog()); }}),
-    [](const ::testing::TestParamInfo<CancelCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Config, CancelTest,
+                         ::testing::Values(CancelCase{"CancelButton", [] { ClickItem(IDCANCEL); }},
+                                           CancelCase{"Escape", [] { Key(VK_ESCAPE); }},
+                                           CancelCase{"AltF4", [] { Key(VK_F4, plat::MOD_ALT); }},
+                                           CancelCase{"DesktopClose", [] { plat::headless::CloseWindow(Dialog()); }}),
+                         [](const ::testing::TestParamInfo<CancelCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ConfigDialogTest, CancelWithoutProfileCreatesNone) {
     EXPECT_EQ(RunDialog({[] { Key(VK_ESCAPE); }}), 1);
@@ -216,21 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
         SpeedCase{"DoubleClickNotVeryFast", {[] { DoubleClickItem(IDC_NOTVERYFAST); }}, 1},
         // Any notification from a speed button counts as its command.
         SpeedCase{"DoubleClickNotification",
-                  {[] {
-                      SendMessage(Dialog(), WM_COMMAND, IDC_FAST, MAKELONG(Item(IDC_FAST), BN_DOUBLECLICKED));
-                  }},
+                  {[] { SendMessage(Dialog(), WM_COMMAND, IDC_FAST, MAKELONG(Item(IDC_FAST), BN_DOUBLECLICKED)); }},
                   5},
         // The arrow keys move the check within the three buttons.
-        SpeedCase{"ArrowDownFromFast",
-                  {[] { ClickItem(IDC_FAST); }, [] { Key(VK_DOWN); }},
-                  3},
-        SpeedCase{"ArrowUpFromKindaFast",
-                  {[] { ClickItem(IDC_KINDAFAST); }, [] { Key(VK_UP); }},
-                  5},
-        SpeedCase{"LastClickCounts",
-                  {[] { ClickItem(IDC_FAST); },
-                   [] { ClickItem(IDC_NOTVERYFAST); }},
-                  1}),
+        SpeedCase{"ArrowDownFromFast", {[] { ClickItem(IDC_FAST); }, [] { Key(VK_DOWN); }}, 3},
+        SpeedCase{"ArrowUpFromKindaFast", {[] { ClickItem(IDC_KINDAFAST); }, [] { Key(VK_UP); }}, 5},
+        SpeedCase{"LastClickCounts", {[] { ClickItem(IDC_FAST); }, [] { ClickItem(IDC_NOTVERYFAST); }}, 1}),
     [](const ::testing::TestParamInfo<SpeedCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ConfigDialogTest, SpeedButtonsExcludeEachOther) {
@@ -247,11 +233,9 @@ TEST_F(ConfigDialogTest, SpeedButtonsExcludeEachOther) {
 // The dialog does not insist on a shown figure.
 TEST_F(ConfigDialogTest, ClearingEveryFigureWritesSixZeros) {
     std::vector<std::function<void()>> steps;
-    for (int id : kFigureBoxes)
-        steps.push_back([id] { ClickItem(id); });
+    for (int id : kFigureBoxes) steps.push_back([id] { ClickItem(id); });
     steps.push_back([] {
-        for (int id : kFigureBoxes)
-            EXPECT_FALSE(Checked(id)) << id;
+        for (int id : kFigureBoxes) EXPECT_FALSE(Checked(id)) << id;
         ClickItem(IDOK);
     });
     EXPECT_EQ(RunDialog(steps), 1);
@@ -259,9 +243,7 @@ TEST_F(ConfigDialogTest, ClearingEveryFigureWritesSixZeros) {
 }
 
 TEST_F(ConfigDialogTest, EachFigureBoxWritesItsOwnKey) {
-    EXPECT_EQ(RunDialog({[] { ClickItem(IDC_WUBRIX); }, [] { ClickItem(IDC_GUITAR); },
-                         [] { ClickItem(IDOK); }}),
-              1);
+    EXPECT_EQ(RunDialog({[] { ClickItem(IDC_WUBRIX); }, [] { ClickItem(IDC_GUITAR); }, [] { ClickItem(IDOK); }}), 1);
     EXPECT_EQ(ReadProfile(), Written(3, 0, {1, 1, 0, 0, 1, 1}));
 }
 

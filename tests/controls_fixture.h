@@ -27,9 +27,7 @@ struct Command {
     HWND ctl;
     WORD code;
     LRESULT check;
-    bool operator==(const Command &o) const {
-        return id == o.id && ctl == o.ctl && code == o.code && check == o.check;
-    }
+    bool operator==(const Command &o) const { return id == o.id && ctl == o.ctl && code == o.code && check == o.check; }
 };
 inline std::vector<Command> g_commands;
 
@@ -77,8 +75,8 @@ protected:
     }
 
     HWND Make(LPCSTR cls, LPCSTR text, DWORD style, int x, int y, int cx, int cy, int id) {
-        HWND w = CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, parent,
-                              (HMENU)(uintptr_t)id, inst, nullptr);
+        HWND w = CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, parent, (HMENU)(uintptr_t)id,
+                              inst, nullptr);
         EXPECT_TRUE(w);
         return w;
     }

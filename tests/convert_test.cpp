@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kWidth = 9, kHeight = 7;     // the index surface
-constexpr int kPitch = 12;                 // its rows, with bytes past the width
+constexpr int kWidth = 9, kHeight = 7;  // the index surface
+constexpr int kPitch = 12;              // its rows, with bytes past the width
 constexpr uint32_t kUntouched = 0xDEADBEEF;
 
 struct Case {
@@ -31,7 +31,7 @@ TEST(ConvertIndices, EachPixelBecomesAScaleSquareOfItsColour) {
         {{3, 2, 7, 5}, 1, 10},                 // a rectangle inside, into wider rows
         {{8, 6, 9, 7}, 1, 1},                  // the last pixel alone
         {{2, 1, 5, 4}, 2, 7},
-        {{0, 3, 9, 4}, 3, 30},                 // one row, three times larger
+        {{0, 3, 9, 4}, 3, 30},  // one row, three times larger
         {{1, 1, 3, 3}, 4, 9},
     };
     for (const Case &c : cases) {
@@ -44,8 +44,7 @@ TEST(ConvertIndices, EachPixelBecomesAScaleSquareOfItsColour) {
                 if (x < w && y < h)
                     want = palette[surface[(c.rect.top + y / c.scale) * kPitch + c.rect.left + x / c.scale]];
                 ASSERT_EQ(want, dst[size_t(y) * c.dstPitch + x])
-                    << "rect " << c.rect.left << "," << c.rect.top << " scale " << c.scale << " at " << x << ","
-                    << y;
+                    << "rect " << c.rect.left << "," << c.rect.top << " scale " << c.scale << " at " << x << "," << y;
             }
     }
 }

@@ -98,7 +98,7 @@ inline res::DialogItem Item(const char *cls, const char *text, DWORD style, WORD
 }
 
 inline res::DialogTemplate Template(std::vector<res::DialogItem> items,
-                             DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME) {
+                                    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME) {
     res::DialogTemplate t;
     t.style = style | DS_SETFONT;
     t.x = 10;
@@ -127,8 +127,8 @@ inline void RegisterPlainClass() {
 }
 
 inline HWND CreatePlainWindow(int x = 40, int y = 30) {
-    return CreateWindow("DialogTestPlain", "owner", WS_POPUP | WS_VISIBLE | WS_CAPTION, x, y, 400,
-                        300, 0, 0, 0, nullptr);
+    return CreateWindow("DialogTestPlain", "owner", WS_POPUP | WS_VISIBLE | WS_CAPTION, x, y, 400, 300, 0, 0, 0,
+                        nullptr);
 }
 
 class DialogTest : public ::testing::Test {
@@ -148,9 +148,7 @@ protected:
     int Run(const res::DialogTemplate &t, HWND owner = 0, LPARAM param = 0) {
         return plat::dlg::RunModal(inst, t, owner, RecordingProc, param, MSGF_DIALOGBOX);
     }
-    int RunResource(int id, HWND owner = 0) {
-        return DialogBox(inst, MAKEINTRESOURCE(id), owner, RecordingProc);
-    }
+    int RunResource(int id, HWND owner = 0) { return DialogBox(inst, MAKEINTRESOURCE(id), owner, RecordingProc); }
     HINSTANCE inst = 0, previous = 0;
 };
 

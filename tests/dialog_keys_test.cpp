@@ -37,8 +37,8 @@ TEST_F(DialogTest, TabAndShiftTabFollowTemplateOrder) {
     steps.push_back(EndWith(0));
     Script(steps);
     RunResource(2003);
-    EXPECT_EQ(visited, (std::vector<int>{IDCANCEL, 108, IDOK, 1001, 1002, 1003, 1004, 1005, 1006,
-                                         IDCANCEL, 108, IDCANCEL}));
+    EXPECT_EQ(visited,
+              (std::vector<int>{IDCANCEL, 108, IDOK, 1001, 1002, 1003, 1004, 1005, 1006, IDCANCEL, 108, IDCANCEL}));
 }
 
 // The speed buttons of template 2003 form a group with the credit text
@@ -53,11 +53,11 @@ TEST_F(DialogTest, ArrowKeysMoveWithinTheRadioGroup) {
     std::vector<std::vector<UINT>> checks;
     auto note = [&] {
         visited.push_back(FocusId());
-        checks.push_back({IsDlgButtonChecked(g_dlg, 1007), IsDlgButtonChecked(g_dlg, 1008),
-                          IsDlgButtonChecked(g_dlg, 1009)});
+        checks.push_back(
+            {IsDlgButtonChecked(g_dlg, 1007), IsDlgButtonChecked(g_dlg, 1008), IsDlgButtonChecked(g_dlg, 1009)});
     };
-    Script({[] { SendMessage(g_dlg, WM_NEXTDLGCTL, GetDlgItem(g_dlg, 1007), 1); }, Press(VK_DOWN),
-            note, Press(VK_DOWN), note, Press(VK_RIGHT), note, Press(VK_UP), note, EndWith(0)});
+    Script({[] { SendMessage(g_dlg, WM_NEXTDLGCTL, GetDlgItem(g_dlg, 1007), 1); }, Press(VK_DOWN), note, Press(VK_DOWN),
+            note, Press(VK_RIGHT), note, Press(VK_UP), note, EndWith(0)});
     RunResource(2003);
     EXPECT_EQ(visited, (std::vector<int>{1008, 1009, 1007, 1009}));
     EXPECT_EQ(checks, (std::vector<std::vector<UINT>>{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 1}}));
@@ -69,7 +69,9 @@ TEST_F(DialogTest, ArrowKeysMoveWithinTheRadioGroup) {
 // The default look follows the focus onto a push button and goes back to
 // the DEFID button when the focus leaves the push buttons.
 TEST_F(DialogTest, DefaultLookFollowsTheFocus) {
-    auto isDefault = [](int id) { return (GetWindowLong(GetDlgItem(g_dlg, id), GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON; };
+    auto isDefault = [](int id) {
+        return (GetWindowLong(GetDlgItem(g_dlg, id), GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+    };
     struct Look {
         int focus;
         bool ok, cancel, setPassword;
@@ -79,11 +81,9 @@ TEST_F(DialogTest, DefaultLookFollowsTheFocus) {
     };
     std::vector<Look> looks;
     LRESULT defId = 0;
-    auto note = [&] {
-        looks.push_back({FocusId(), isDefault(IDOK), isDefault(IDCANCEL), isDefault(109)});
-    };
-    Script({[&] { defId = SendMessage(g_dlg, DM_GETDEFID, 0, 0); }, note, Press(VK_TAB), note,
-            Press(VK_TAB), note, Press(VK_TAB), note, EndWith(0)});
+    auto note = [&] { looks.push_back({FocusId(), isDefault(IDOK), isDefault(IDCANCEL), isDefault(109)}); };
+    Script({[&] { defId = SendMessage(g_dlg, DM_GETDEFID, 0, 0); }, note, Press(VK_TAB), note, Press(VK_TAB), note,
+            Press(VK_TAB), note, EndWith(0)});
     RunResource(2003);
     EXPECT_EQ(defId, MAKELONG(IDOK, DC_HASDEFID));
     // Cancel (a push button) has the focus first, then "&Set Password...",
@@ -107,15 +107,29 @@ TEST_F(DialogTest, EnterAndEscape) {
     const Case cases[] = {
         {"Enter: the default button", [](HWND) {}, VK_RETURN, {IDOK}, IDOK, 0},
         {"Enter after DM_SETDEFID to Cancel",
-         [](HWND dlg) { SendMessage(dlg, DM_SETDEFID, IDCANCEL, 0); }, VK_RETURN, {IDCANCEL},
-         IDCANCEL, 0},
+         [](HWND dlg) { SendMessage(dlg, DM_SETDEFID, IDCANCEL, 0); },
+         VK_RETURN,
+         {IDCANCEL},
+         IDCANCEL,
+         0},
         {"Enter with the default button disabled",
-         [](HWND dlg) { EnableWindow(GetDlgItem(dlg, IDOK), FALSE); }, VK_RETURN, {}, 0, 1},
+         [](HWND dlg) { EnableWindow(GetDlgItem(dlg, IDOK), FALSE); },
+         VK_RETURN,
+         {},
+         0,
+         1},
         {"Enter on a focused push button",
-         [](HWND dlg) { SendMessage(dlg, WM_NEXTDLGCTL, GetDlgItem(dlg, 3), 1); }, VK_RETURN, {3},
-         3, 0},
+         [](HWND dlg) { SendMessage(dlg, WM_NEXTDLGCTL, GetDlgItem(dlg, 3), 1); },
+         VK_RETURN,
+         {3},
+         3,
+         0},
         {"Enter with a DEFID that names no control",
-         [](HWND dlg) { SendMessage(dlg, DM_SETDEFID, 99, 0); }, VK_RETURN, {99}, 0, 0},
+         [](HWND dlg) { SendMessage(dlg, DM_SETDEFID, 99, 0); },
+         VK_RETURN,
+         {99},
+         0,
+         0},
         {"Esc", [](HWND) {}, VK_ESCAPE, {IDCANCEL}, IDCANCEL, 0},
     };
     for (const Case &c : cases) {
@@ -123,16 +137,14 @@ TEST_F(DialogTest, EnterAndEscape) {
         g_received.clear();
         int sender = 0;
         g_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam) {
-            if (msg == WM_COMMAND && HIWORD(lParam) == BN_CLICKED)
-                sender = GetDlgCtrlID((HWND)LOWORD(lParam));
+            if (msg == WM_COMMAND && HIWORD(lParam) == BN_CLICKED) sender = GetDlgCtrlID((HWND)LOWORD(lParam));
             return FALSE;
         };
         int beepsBefore = headless::Beeps();
         Script({[&] { c.prepare(g_dlg); }, Press(c.key), EndWith(0)});
         Run(Template({Item("EDIT", "", WS_TABSTOP | WS_BORDER, 13),
                       Item("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK),
-                      Item("BUTTON", "Cancel", WS_TABSTOP, IDCANCEL),
-                      Item("BUTTON", "Other", WS_TABSTOP, 3)}));
+                      Item("BUTTON", "Cancel", WS_TABSTOP, IDCANCEL), Item("BUTTON", "Other", WS_TABSTOP, 3)}));
         EXPECT_EQ(Commands(), c.commands);
         EXPECT_EQ(headless::Beeps() - beepsBefore, c.beeps);
         EXPECT_EQ(sender, c.sender);
@@ -191,8 +203,14 @@ TEST_F(DialogTest, Mnemonics) {
     const Case cases[] = {
         {"Alt+N: a label hands the focus to the next tab stop", 20, 'N', plat::MOD_ALT, "n", 22, {}, 0},
         {"Alt+C: a check box toggles and takes the focus", 20, 'C', plat::MOD_ALT, "c", 23, {23}, 1},
-        {"Alt+C from the check box: the search starts after the focus, && skipped", 23, 'C',
-         plat::MOD_ALT, "c", 24, {24}, 0},
+        {"Alt+C from the check box: the search starts after the focus, && skipped",
+         23,
+         'C',
+         plat::MOD_ALT,
+         "c",
+         24,
+         {24},
+         0},
         {"Upper case matches", 20, 'G', plat::MOD_ALT | plat::MOD_SHIFT, "G", 26, {26}, 0},
         {"A plain letter on a button", 26, 'C', 0, "c", 23, {23}, 1},
         {"A plain letter in an edit field is typed", 20, 'G', 0, "g", 20, {}, 0},
@@ -227,8 +245,7 @@ TEST_F(DialogTest, NextDlgCtlMovesTheFocus) {
             [&] { selection = SendDlgItemMessage(g_dlg, 13, EM_GETSEL, 0, 0); },
             [] { SendMessage(g_dlg, WM_NEXTDLGCTL, 1, 0); }, note, EndWith(0)});
     Run(Template({Item("EDIT", "text", WS_TABSTOP | WS_BORDER, 13),
-                  Item("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK),
-                  Item("BUTTON", "Other", WS_TABSTOP, 3)}));
+                  Item("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK), Item("BUTTON", "Other", WS_TABSTOP, 3)}));
     // The handle given; the next tab stop, wrapping to the edit field, whose
     // text is selected; the previous one.
     EXPECT_EQ(visited, (std::vector<int>{3, 13, 3}));
@@ -268,8 +285,7 @@ TEST_F(DialogTest, SystemKeysBecomeSystemCommandsForTheDialog) {
         };
         int focus = 0;
         Script({[&] { focus = FocusId(); }, Press(c.vk, c.mods), EndWith(0)});
-        Run(Template({Item("EDIT", "", WS_TABSTOP | WS_BORDER, 13),
-                      Item("BUTTON", "Cancel", WS_TABSTOP, IDCANCEL)}));
+        Run(Template({Item("EDIT", "", WS_TABSTOP | WS_BORDER, 13), Item("BUTTON", "Cancel", WS_TABSTOP, IDCANCEL)}));
         EXPECT_EQ(focus, 13);
         EXPECT_EQ(sysCommands, std::vector<WPARAM>{c.command});
         EXPECT_EQ(Commands(), c.commands);

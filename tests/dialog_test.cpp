@@ -17,13 +17,15 @@ namespace {
 // ---- Creation ----------------------------------------------------------------
 
 TEST_F(DialogTest, InitDialogComesBeforeShowingAndNamesTheFirstUsableTabStop) {
-    res::DialogTemplate t = Template({
-        Item("STATIC", "label", 0, 10),
-        Item("BUTTON", "disabled", WS_TABSTOP | WS_DISABLED, 11),
-        Item("BUTTON", "hidden", WS_TABSTOP, 12),
-        Item("EDIT", "abc", WS_TABSTOP | WS_BORDER, 13),
-        Item("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK),
-    }, WS_POPUP | WS_VISIBLE | WS_CAPTION);
+    res::DialogTemplate t = Template(
+        {
+            Item("STATIC", "label", 0, 10),
+            Item("BUTTON", "disabled", WS_TABSTOP | WS_DISABLED, 11),
+            Item("BUTTON", "hidden", WS_TABSTOP, 12),
+            Item("EDIT", "abc", WS_TABSTOP | WS_BORDER, 13),
+            Item("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK),
+        },
+        WS_POPUP | WS_VISIBLE | WS_CAPTION);
     t.items[2].style &= ~WS_VISIBLE;
     int named = 0;
     g_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM) {
@@ -141,9 +143,7 @@ TEST_F(DialogTest, MissingTemplateOrControlClassGivesMinusOne) {
 // the box active.
 TEST_F(DialogTest, ClaimedMessageAnswersTheMessageResult) {
     HWND other = CreatePlainWindow();
-    g_handler = [](HWND, UINT msg, WPARAM wParam, LPARAM) {
-        return (BOOL)(msg == WM_NCACTIVATE && !wParam);
-    };
+    g_handler = [](HWND, UINT msg, WPARAM wParam, LPARAM) { return (BOOL)(msg == WM_NCACTIVATE && !wParam); };
     bool held = false, released = false;
     Script({[&] {
                 SetActiveWindow(other);
@@ -179,8 +179,8 @@ TEST_F(DialogTest, EndDialogTakesEffectAfterTheProcedureReturns) {
         return FALSE;
     };
     Script({Press(VK_RETURN)});
-    res::DialogTemplate t = Template({Item("EDIT", "", WS_TABSTOP | WS_BORDER, 13),
-                                      Item("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK)});
+    res::DialogTemplate t = Template(
+        {Item("EDIT", "", WS_TABSTOP | WS_BORDER, 13), Item("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK)});
     EXPECT_EQ(Run(t), 7);
     destroyedWhenBoxReturned = !IsWindow(g_dlg);
     EXPECT_TRUE(aliveAfterEnd);
@@ -276,7 +276,8 @@ TEST_F(DialogTest, QuitMessageEndsTheLoopAndIsPostedAgain) {
     EXPECT_EQ(Run(Template({Item("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK)})), 0);
     EXPECT_FALSE(IsWindow(g_dlg));
     MSG msg;
-    for (int left = 10; GetMessage(&msg, 0, 0, 0) && left > 0; --left) {}
+    for (int left = 10; GetMessage(&msg, 0, 0, 0) && left > 0; --left) {
+    }
     EXPECT_EQ(msg.message, (UINT)WM_QUIT);
     EXPECT_EQ(msg.wParam, 3);
 }
@@ -303,10 +304,8 @@ TEST_F(DialogTest, DialogItemFunctions) {
                 checks[2] = IsDlgButtonChecked(g_dlg, 32);
             },
             EndWith(0)});
-    Run(Template({Item("EDIT", "", WS_TABSTOP | WS_BORDER, 22),
-                  Item("BUTTON", "c", WS_TABSTOP | BS_AUTOCHECKBOX, 23),
-                  Item("BUTTON", "r0", WS_GROUP | BS_AUTORADIOBUTTON, 30),
-                  Item("BUTTON", "r1", BS_AUTORADIOBUTTON, 31),
+    Run(Template({Item("EDIT", "", WS_TABSTOP | WS_BORDER, 22), Item("BUTTON", "c", WS_TABSTOP | BS_AUTOCHECKBOX, 23),
+                  Item("BUTTON", "r0", WS_GROUP | BS_AUTORADIOBUTTON, 30), Item("BUTTON", "r1", BS_AUTORADIOBUTTON, 31),
                   Item("BUTTON", "r2", BS_AUTORADIOBUTTON, 32)}));
     EXPECT_EQ(checkId, 23);
     EXPECT_EQ(text, "typ");  // cut to the buffer

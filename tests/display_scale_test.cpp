@@ -36,24 +36,18 @@ INSTANTIATE_TEST_SUITE_P(
     Scale, ChooseScaleTest,
     ::testing::Values(
         // From the DPI: 144 and up doubles, 240 and up triples.
-        ScaleCase{"NoDpi", nullptr, 0, 3840, 2160, 1, ""},
-        ScaleCase{"Dpi96", nullptr, 96, 3840, 2160, 1, ""},
-        ScaleCase{"Dpi143", nullptr, 143, 3840, 2160, 1, ""},
-        ScaleCase{"Dpi144", nullptr, 144, 3840, 2160, 2, ""},
-        ScaleCase{"Dpi192", nullptr, 192, 3840, 2160, 2, ""},
-        ScaleCase{"Dpi239", nullptr, 239.9, 3840, 2160, 2, ""},
-        ScaleCase{"Dpi240", nullptr, 240, 3840, 2160, 3, ""},
-        ScaleCase{"Dpi288", nullptr, 288, 3840, 2160, 3, ""},
+        ScaleCase{"NoDpi", nullptr, 0, 3840, 2160, 1, ""}, ScaleCase{"Dpi96", nullptr, 96, 3840, 2160, 1, ""},
+        ScaleCase{"Dpi143", nullptr, 143, 3840, 2160, 1, ""}, ScaleCase{"Dpi144", nullptr, 144, 3840, 2160, 2, ""},
+        ScaleCase{"Dpi192", nullptr, 192, 3840, 2160, 2, ""}, ScaleCase{"Dpi239", nullptr, 239.9, 3840, 2160, 2, ""},
+        ScaleCase{"Dpi240", nullptr, 240, 3840, 2160, 3, ""}, ScaleCase{"Dpi288", nullptr, 288, 3840, 2160, 3, ""},
         ScaleCase{"NegativeDpi", nullptr, -200, 3840, 2160, 1, ""},
         // No larger than leaves a 640 x 480 screen.
         ScaleCase{"Dpi240OnFullHd", nullptr, 240, 1920, 1080, 2, ""},
         ScaleCase{"Dpi192OnVga", nullptr, 192, 640, 480, 1, ""},
         ScaleCase{"Dpi192OnTinyScreen", nullptr, 192, 320, 200, 1, ""},
         // The variable wins over the DPI either way.
-        ScaleCase{"OneAtDpi192", "1", 192, 3840, 2160, 1, ""},
-        ScaleCase{"TwoAtDpi96", "2", 96, 3840, 2160, 2, ""},
-        ScaleCase{"ThreeAtNoDpi", "3", 0, 3840, 2160, 3, ""},
-        ScaleCase{"FourOnUhd", "4", 0, 3840, 2160, 4, ""},
+        ScaleCase{"OneAtDpi192", "1", 192, 3840, 2160, 1, ""}, ScaleCase{"TwoAtDpi96", "2", 96, 3840, 2160, 2, ""},
+        ScaleCase{"ThreeAtNoDpi", "3", 0, 3840, 2160, 3, ""}, ScaleCase{"FourOnUhd", "4", 0, 3840, 2160, 4, ""},
         ScaleCase{"Empty", "", 192, 3840, 2160, 2, ""},
         // Bad values: one line, and the choice from the DPI.
         ScaleCase{"Zero", "0", 192, 3840, 2160, 2, "WUBRIX_SCALE=0 "},
@@ -86,17 +80,14 @@ TEST_P(XftDpiTest, ReadsTheResource) { EXPECT_EQ(GetParam().dpi, plat::XftDpi(Ge
 
 INSTANTIATE_TEST_SUITE_P(
     Scale, XftDpiTest,
-    ::testing::Values(DpiCase{"None", nullptr, 0}, DpiCase{"Empty", "", 0},
-                      DpiCase{"Alone", "Xft.dpi:\t192\n", 192},
+    ::testing::Values(DpiCase{"None", nullptr, 0}, DpiCase{"Empty", "", 0}, DpiCase{"Alone", "Xft.dpi:\t192\n", 192},
                       DpiCase{"NoNewline", "Xft.dpi: 144", 144},
-                      DpiCase{"AmongOthers", "Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n", 192},
-                      DpiCase{"Fraction", "Xft.dpi:\t143.6\n", 144},
-                      DpiCase{"TrailingBlanks", "Xft.dpi:\t96  \n", 96},
+                      DpiCase{"AmongOthers", "Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n",
+                              192},
+                      DpiCase{"Fraction", "Xft.dpi:\t143.6\n", 144}, DpiCase{"TrailingBlanks", "Xft.dpi:\t96  \n", 96},
                       DpiCase{"OtherDpiOnly", "Xcursor.dpi:\t192\n*dpi: 192\n", 0},
-                      DpiCase{"NotANumber", "Xft.dpi:\tlarge\n", 0},
-                      DpiCase{"TrailingText", "Xft.dpi:\t192 dots\n", 0},
-                      DpiCase{"Zero", "Xft.dpi:\t0\n", 0},
-                      DpiCase{"Negative", "Xft.dpi:\t-96\n", 0},
+                      DpiCase{"NotANumber", "Xft.dpi:\tlarge\n", 0}, DpiCase{"TrailingText", "Xft.dpi:\t192 dots\n", 0},
+                      DpiCase{"Zero", "Xft.dpi:\t0\n", 0}, DpiCase{"Negative", "Xft.dpi:\t-96\n", 0},
                       DpiCase{"NoValue", "Xft.dpi:\nXft.hinting:\t1\n", 0}),
     [](const ::testing::TestParamInfo<DpiCase> &info) { return std::string(info.param.name); });
 

@@ -110,9 +110,8 @@ TEST(EncodePassword, KnownVectors) {
         {"SECRET", Bytes({0xB2, 0x44, 0xF1, 0xF4, 0x53, 0xB4})},
         {"hunter2", Bytes({0xC3, 0x2E, 0x91, 0x66, 0xC0, 0x27, 0x91})},
         {"\xE9", Bytes({0x6D})},  // é, upper-cased to É (0xC9) first
-        {"password12345678901Z",
-         Bytes({0xB3, 0x46, 0xE6, 0xE8, 0x4B, 0xA8, 0xA1, 0x4A, 0xF7, 0xC6, 0xF4, 0xC7, 0xEC,
-                0xD9, 0xEF, 0xD8, 0xE0, 0xC9, 0xF9, 0xC8})},
+        {"password12345678901Z", Bytes({0xB3, 0x46, 0xE6, 0xE8, 0x4B, 0xA8, 0xA1, 0x4A, 0xF7, 0xC6,
+                                        0xF4, 0xC7, 0xEC, 0xD9, 0xEF, 0xD8, 0xE0, 0xC9, 0xF9, 0xC8})},
     };
     for (const Vector &v : vectors) EXPECT_EQ(Encoded(v.typed), v.encoded) << v.typed;
 }
@@ -163,9 +162,15 @@ TEST(EncodePassword, UpperCasesLettersAbove127BeforeScrambling) {
     struct Case {
         const char *lower, *upper;
     } cases[] = {
-        {"\xE9", "\xC9"},              // é É
-        {"gr\xF6\xDF" "e", "GR\xD6\xDF" "E"},  // größe: ö to Ö, ß has no capital
-        {"c\x9C" "ur", "C\x8C" "UR"},      // œ Œ
+        {"\xE9", "\xC9"},  // é É
+        {"gr\xF6\xDF"
+         "e",
+         "GR\xD6\xDF"
+         "E"},  // größe: ö to Ö, ß has no capital
+        {"c\x9C"
+         "ur",
+         "C\x8C"
+         "UR"},  // œ Œ
     };
     for (const Case &c : cases) {
         EXPECT_EQ(Encoded(c.lower), Scrambled(c.upper)) << c.upper;

@@ -37,8 +37,7 @@ protected:
         for (HWND ctl = GetWindow(dialog, GW_CHILD); ctl; ctl = GetWindow(ctl, GW_HWNDNEXT)) {
             char cls[16] = "";
             GetClassName(ctl, cls, sizeof cls);
-            if (lstrcmpi(cls, "STATIC") != 0 || (GetWindowLong(ctl, GWL_STYLE) & 0x0F) == SS_ICON ||
-                Text(ctl).empty())
+            if (lstrcmpi(cls, "STATIC") != 0 || (GetWindowLong(ctl, GWL_STYLE) & 0x0F) == SS_ICON || Text(ctl).empty())
                 continue;
             ++texts;
             RECT r;

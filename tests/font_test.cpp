@@ -26,8 +26,8 @@ struct Canvas {
 
     uint8_t at(int x, int y) const { return px[y * kPitch + x]; }
     void Draw(const Font *f, int x, int y, const std::string &text, const std::vector<Rect> &clips) {
-        plat::font::Draw(f, px.data(), kPitch, x, y, text.data(), static_cast<int>(text.size()), kInk,
-                         clips.data(), static_cast<int>(clips.size()));
+        plat::font::Draw(f, px.data(), kPitch, x, y, text.data(), static_cast<int>(text.size()), kInk, clips.data(),
+                         static_cast<int>(clips.size()));
     }
     void Draw(const Font *f, int x, int y, const std::string &text) {
         Draw(f, x, y, text, {Rect{0, 0, kWidth, kHeight}});
@@ -216,8 +216,10 @@ TEST_P(EachFont, AnsiLettersAbove127AreDrawn) {
         base.Draw(f, 10, 10, std::string(1, c.base));
         const Rect a = accented.Ink(), b = base.Ink();
         ASSERT_FALSE(a.empty());
-        if (c.accented == 0xE7) EXPECT_GT(a.bottom, b.bottom);
-        else EXPECT_LT(a.top, b.top);
+        if (c.accented == 0xE7)
+            EXPECT_GT(a.bottom, b.bottom);
+        else
+            EXPECT_LT(a.top, b.top);
     }
 }
 
@@ -295,14 +297,13 @@ TEST_P(Clipping, OnlyPixelsInsideTheClipsChange) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Font, Clipping,
-    testing::Values(ClipCase{"None", {}, false},
-                    ClipCase{"Everything", {{0, 0, Canvas::kWidth, Canvas::kHeight}}, true},
-                    ClipCase{"LeftEdgeOfTheCanvas", {{0, 0, 12, Canvas::kHeight}}, true},
-                    ClipCase{"ThroughTheMiddleOfGlyphs", {{17, 7, 53, 13}}, true},
-                    ClipCase{"TwoApart", {{5, 0, 20, 40}, {60, 8, 90, 12}}, true},
-                    ClipCase{"Overlapping", {{10, 0, 50, 40}, {30, 6, 80, 10}}, true},
-                    ClipCase{"Empty", {{40, 5, 40, 30}}, false},
-                    ClipCase{"AwayFromTheText", {{0, 25, 200, 40}}, false}),
-    [](const testing::TestParamInfo<ClipCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Font, Clipping,
+                         testing::Values(ClipCase{"None", {}, false},
+                                         ClipCase{"Everything", {{0, 0, Canvas::kWidth, Canvas::kHeight}}, true},
+                                         ClipCase{"LeftEdgeOfTheCanvas", {{0, 0, 12, Canvas::kHeight}}, true},
+                                         ClipCase{"ThroughTheMiddleOfGlyphs", {{17, 7, 53, 13}}, true},
+                                         ClipCase{"TwoApart", {{5, 0, 20, 40}, {60, 8, 90, 12}}, true},
+                                         ClipCase{"Overlapping", {{10, 0, 50, 40}, {30, 6, 80, 10}}, true},
+                                         ClipCase{"Empty", {{40, 5, 40, 30}}, false},
+                                         ClipCase{"AwayFromTheText", {{0, 25, 200, 40}}, false}),
+                         [](const testing::TestParamInfo<ClipCase> &info) { return std::string(info.param.name); });

@@ -16,11 +16,10 @@ namespace hl = plat::headless;
 
 namespace {
 
-const COLORREF kStandard[16] = {
-    RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-    RGB(0, 0, 128),   RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0),   RGB(255, 255, 0),
-    RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+const COLORREF kStandard[16] = {RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+                                RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+                                RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+                                RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
 
 uint32_t Rgb(COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); }
 
@@ -128,27 +127,32 @@ TEST_F(Gdi, ABitmapOfOneColourBlitsWhatWasDrawnOnIt) {
         const char *name;
         void (*draw)(HDC mem, HDC other);
     } const ways[] = {
-        {"FillRect", [](HDC mem, HDC) {
+        {"FillRect",
+         [](HDC mem, HDC) {
              RECT r{2, 1, 30, 3};
              FillRect(mem, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
          }},
         {"SetPixel", [](HDC mem, HDC) { SetPixel(mem, 5, 5, RGB(255, 0, 0)); }},
-        {"LineTo", [](HDC mem, HDC) {
+        {"LineTo",
+         [](HDC mem, HDC) {
              SelectObject(mem, GetStockObject(WHITE_PEN));
              MoveTo(mem, 0, 0);
              LineTo(mem, 30, 15);
          }},
         {"Rectangle", [](HDC mem, HDC) { Rectangle(mem, 3, 3, 20, 12); }},
         {"PatBlt", [](HDC mem, HDC) { PatBlt(mem, 1, 1, 9, 9, WHITENESS); }},
-        {"InvertRect", [](HDC mem, HDC) {
+        {"InvertRect",
+         [](HDC mem, HDC) {
              RECT r{4, 4, 36, 6};
              InvertRect(mem, &r);
          }},
-        {"DrawFocusRect", [](HDC mem, HDC) {
+        {"DrawFocusRect",
+         [](HDC mem, HDC) {
              RECT r{1, 1, 39, 19};
              DrawFocusRect(mem, &r);
          }},
-        {"TextOut", [](HDC mem, HDC) {
+        {"TextOut",
+         [](HDC mem, HDC) {
              SetTextColor(mem, RGB(255, 255, 0));
              TextOut(mem, 0, 0, "Wb", 2);
          }},

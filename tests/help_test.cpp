@@ -23,18 +23,14 @@ using plat::help::Topic;
 
 namespace {
 
-std::vector<Topic> Parse(const std::string &text) {
-    return plat::help::ParseHelpText(text.data(), text.size());
-}
+std::vector<Topic> Parse(const std::string &text) { return plat::help::ParseHelpText(text.data(), text.size()); }
 
 std::string Slurp(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void Spit(const std::string &path, const std::string &bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void Spit(const std::string &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // A folder of its own under /tmp for the test's files, removed afterwards.
 class TempFolder {
@@ -170,9 +166,12 @@ TEST(HelpFormat, DamagedAndBinaryBytesNeverReachTheTextAsControlCharacters) {
     for (int i = 0; i < 200000; ++i) {
         seed = seed * 1103515245u + 12345u;
         unsigned r = seed >> 16;
-        if (r % 997 == 0) noise += "\n@topic 77 ";
-        else if (r % 991 == 0) noise += "\n- ";
-        else noise += (char)(r & 0xFF);
+        if (r % 997 == 0)
+            noise += "\n@topic 77 ";
+        else if (r % 991 == 0)
+            noise += "\n- ";
+        else
+            noise += (char)(r & 0xFF);
     }
     for (const Topic &t : Parse(noise)) {
         EXPECT_FALSE(HasControlCharacters(t.title));
@@ -188,9 +187,8 @@ TEST(HelpFormat, TheProgramsHelpFileExplainsThePasswordAtContext9000) {
     EXPECT_EQ("Screen-saver password", topic->title);
     std::string all;
     for (const Block &b : topic->blocks) all += b.text + "\n";
-    for (const char *phrase : {"Password Protected", "Set Password", "Old Password",
-                               "New Password", "Retype New Password", "empty", "keeps running",
-                               "Letter case", "20 characters"})
+    for (const char *phrase : {"Password Protected", "Set Password", "Old Password", "New Password",
+                               "Retype New Password", "empty", "keeps running", "Letter case", "20 characters"})
         EXPECT_NE(std::string::npos, all.find(phrase)) << phrase;
     for (unsigned char c : Slurp(SOURCE_DIR "/saver/resources/control.hlp"))
         ASSERT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "not ASCII: " << (int)c;
@@ -278,8 +276,7 @@ protected:
     RECT PageOf(HWND viewer) {
         RECT w;
         GetWindowRect(viewer, &w);
-        return RECT{(short)(w.left + 4), (short)(w.top + 60), (short)(w.right - 4),
-                    (short)(w.bottom - 50)};
+        return RECT{(short)(w.left + 4), (short)(w.top + 60), (short)(w.right - 4), (short)(w.bottom - 50)};
     }
     std::string Text(HWND wnd) {
         char buf[128];
@@ -287,8 +284,7 @@ protected:
         return buf;
     }
     HWND Popup(const char *title, int x, int y) {
-        return CreateWindow("Cover", title, WS_POPUP | WS_CAPTION | WS_VISIBLE, x, y, 300, 200, 0, 0,
-                            inst, nullptr);
+        return CreateWindow("Cover", title, WS_POPUP | WS_CAPTION | WS_VISIBLE, x, y, 300, 200, 0, 0, inst, nullptr);
     }
 
     TempFolder tmp;
@@ -377,7 +373,9 @@ TEST_F(Help, QuitClosesTheViewerAndFreesWhatItHeld) {
 
 TEST_F(Help, RequestsThatCannotBeServedGiveZeroAndOpenNothing) {
     std::string empty = tmp.Write("empty.hlp", "");
-    std::string binary = tmp.Write("binary.hlp", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10));
+    std::string binary = tmp.Write("binary.hlp", std::string("\x7F"
+                                                             "ELF\x02\x01\x01\0\0\0",
+                                                             10));
     struct Case {
         std::string file;
         UINT command;

@@ -71,8 +71,7 @@ TEST_F(InstanceLockTest, KeptInAPrivateFolderOnly) {
          "/run/wubrix", false},
         {"no runtime folder: beside the profile", [](const std::string &) {}, "/config/wubrix", false},
         {"a runtime folder that is gone",
-         [](const std::string &r) { setenv("XDG_RUNTIME_DIR", (r + "/gone").c_str(), 1); }, "/config/wubrix",
-         false},
+         [](const std::string &r) { setenv("XDG_RUNTIME_DIR", (r + "/gone").c_str(), 1); }, "/config/wubrix", false},
         {"a folder in the runtime folder that others may write",
          [](const std::string &r) {
              setenv("XDG_RUNTIME_DIR", (r + "/run").c_str(), 1);
@@ -88,8 +87,8 @@ TEST_F(InstanceLockTest, KeptInAPrivateFolderOnly) {
              fs::create_directory_symlink(r + "/elsewhere", r + "/run/wubrix");
          },
          "/config/wubrix", false},
-        {"no configuration folder: the home's",
-         [](const std::string &) { unsetenv("XDG_CONFIG_HOME"); }, "/home/.config/wubrix", false},
+        {"no configuration folder: the home's", [](const std::string &) { unsetenv("XDG_CONFIG_HOME"); },
+         "/home/.config/wubrix", false},
         {"a profile folder that others may write",
          [](const std::string &r) {
              fs::create_directories(r + "/config/wubrix");

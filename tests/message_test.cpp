@@ -26,18 +26,19 @@ TEST_F(MessageTest, KeysGoToTheFocusAndTranslateIntoAnsiCharacters) {
     log.SetWatched({WM_KEYDOWN, WM_SYSKEYDOWN, WM_CHAR, WM_KEYUP, WM_SYSKEYUP});
     HWND w = CreateWindow("Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, inst, nullptr);
     hl::After(5, [] {
-        hl::Key('E', 0, "\xc3\xa9");         // é: 0xE9 in code page 1252
+        hl::Key('E', 0, "\xc3\xa9");           // é: 0xE9 in code page 1252
         hl::Key('A', plat::MOD_ALT, nullptr);  // Alt+A: a system key
-        hl::Key('X', 0, "\xe2\x98\x83");     // a snowman: not in the code page
+        hl::Key('X', 0, "\xe2\x98\x83");       // a snowman: not in the code page
     });
     hl::After(10, [w] { DestroyWindow(w); });
     RunUntilQuit();
-    std::vector<Logged> want = {
-        {w, WM_KEYDOWN, 'E', 1},   {w, WM_CHAR, 0xE9, 1},
-        {w, WM_KEYUP, 'E', (LPARAM)(1 | (1UL << 31))},
-        {w, WM_SYSKEYDOWN, 'A', 1 | (1L << 29)},
-        {w, WM_SYSKEYUP, 'A', (LPARAM)(1 | (1L << 29) | (1UL << 31))},
-        {w, WM_KEYDOWN, 'X', 1},   {w, WM_KEYUP, 'X', (LPARAM)(1 | (1UL << 31))}};
+    std::vector<Logged> want = {{w, WM_KEYDOWN, 'E', 1},
+                                {w, WM_CHAR, 0xE9, 1},
+                                {w, WM_KEYUP, 'E', (LPARAM)(1 | (1UL << 31))},
+                                {w, WM_SYSKEYDOWN, 'A', 1 | (1L << 29)},
+                                {w, WM_SYSKEYUP, 'A', (LPARAM)(1 | (1L << 29) | (1UL << 31))},
+                                {w, WM_KEYDOWN, 'X', 1},
+                                {w, WM_KEYUP, 'X', (LPARAM)(1 | (1UL << 31))}};
     EXPECT_EQ(want, log.Entries());
     EXPECT_EQ(1, hl::Beeps());  // the snowman was refused with a beep
 }
@@ -53,8 +54,7 @@ TEST_F(MessageTest, MouseMessagesCarryClientCoordinatesAndDoubleClicksNeedTheCla
     RunUntilQuit();
     // The window appeared under the pointer (100, 100), then the pointer
     // moved to the click.
-    std::vector<UINT> want = {WM_MOUSEMOVE, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,
-                              WM_LBUTTONDBLCLK, WM_LBUTTONUP};
+    std::vector<UINT> want = {WM_MOUSEMOVE, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP};
     EXPECT_EQ(want, log.Messages());
     EXPECT_EQ(MAKELONG(50, 60), log.Entries()[0].lParam);
     EXPECT_EQ(MAKELONG(10, 5), log.Entries()[2].lParam);
@@ -70,8 +70,7 @@ protected:
 
 TEST_F(UnknownPointerTest, NoMovementUntilThePointerMoves) {
     log.SetWatched({WM_MOUSEMOVE});
-    HWND w = CreateWindowEx(WS_EX_TOPMOST, "Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0,
-                            inst, nullptr);
+    HWND w = CreateWindowEx(WS_EX_TOPMOST, "Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0, inst, nullptr);
     ASSERT_TRUE(w);
     POINT before{-1, -1}, after{-1, -1};
     BOOL knownBefore = TRUE, knownAfter = FALSE;

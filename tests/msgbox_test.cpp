@@ -79,8 +79,7 @@ TEST_F(MessageBoxTest, KeysGiveTheResultOfTheirButton) {
         {"Yes/No/Cancel: Esc", MB_YESNOCANCEL, {kEsc}, IDCANCEL},
         {"Abort/Retry/Ignore: Esc does nothing", MB_ABORTRETRYIGNORE, {kEsc, kEnter}, IDABORT},
         {"Abort/Retry/Ignore: R", MB_ABORTRETRYIGNORE, {{'R', 0, "r"}}, IDRETRY},
-        {"Abort/Retry/Ignore, third default: Enter", MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, {kEnter},
-         IDIGNORE},
+        {"Abort/Retry/Ignore, third default: Enter", MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, {kEnter}, IDIGNORE},
         {"Retry/Cancel: Enter", MB_RETRYCANCEL, {kEnter}, IDRETRY},
         {"Retry/Cancel: Esc", MB_RETRYCANCEL, {kEsc}, IDCANCEL},
         {"Two buttons, third default: the first", MB_YESNO | MB_DEFBUTTON3, {kEnter}, IDYES},
@@ -122,8 +121,9 @@ std::vector<Child> Children(HWND box) {
 // The box as it stands on the screen: icon left of the word-wrapped text,
 // one row of equal buttons centred below both, the whole box centred.
 TEST_F(MessageBoxTest, LayoutOfTheBox) {
-    const char *text = "The first line.\n\nAnd a third line that runs on for a good while, long "
-                       "enough that it must wrap at least once within the width of the box.";
+    const char *text =
+        "The first line.\n\nAnd a third line that runs on for a good while, long "
+        "enough that it must wrap at least once within the width of the box.";
     RECT window = {}, client = {};
     std::string caption;
     std::vector<Child> children;
@@ -140,8 +140,7 @@ TEST_F(MessageBoxTest, LayoutOfTheBox) {
         headless::Key(VK_ESCAPE);
     });
     int beeps = headless::Beeps();
-    EXPECT_EQ(MessageBox(0, text, "Question", MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2),
-              IDCANCEL);
+    EXPECT_EQ(MessageBox(0, text, "Question", MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2), IDCANCEL);
     EXPECT_EQ(headless::Beeps(), beeps + 1);
 
     EXPECT_EQ(caption, "Question");
@@ -212,8 +211,8 @@ TEST_F(MessageBoxTest, ModalOverItsOwner) {
     wc.lpfnWndProc = OwnerProc;
     wc.lpszClassName = "MessageBoxTestOwner";
     RegisterClass(&wc);
-    HWND owner = CreateWindow("MessageBoxTestOwner", "owner", WS_POPUP | WS_VISIBLE | WS_CAPTION,
-                              10, 10, 300, 200, 0, 0, 0, nullptr);
+    HWND owner = CreateWindow("MessageBoxTestOwner", "owner", WS_POPUP | WS_VISIBLE | WS_CAPTION, 10, 10, 300, 200, 0,
+                              0, 0, nullptr);
     g_codes.clear();
     SetWindowsHook(WH_MSGFILTER, RecordCode);
     bool ownerEnabled = true, boxActive = false;

@@ -41,22 +41,22 @@ protected:
     // The text with the letter case of a to z swapped.
     static std::string OtherCase(std::string text) {
         for (char &c : text) {
-            if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
-            else if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+            if (c >= 'a' && c <= 'z')
+                c -= 'a' - 'A';
+            else if (c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
         }
         return text;
     }
 
     static void StorePassword(const std::string &encoded) {
-        ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "Password", encoded.c_str(),
-                                              "control.ini"));
+        ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "Password", encoded.c_str(), "control.ini"));
     }
 
     // The stored value, or "<none>" when there is no key.
     static std::string StoredValue() {
         char buf[64];
-        GetPrivateProfileString("ScreenSaver", "Password", "<none>", buf, sizeof buf,
-                                "control.ini");
+        GetPrivateProfileString("ScreenSaver", "Password", "<none>", buf, sizeof buf, "control.ini");
         return buf;
     }
 
@@ -126,8 +126,8 @@ protected:
         wc.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
         wc.lpszClassName = "PasswordTestOwner";
         RegisterClass(&wc);
-        return CreateWindowEx(0, "PasswordTestOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0,
-                              0, MainInstance, nullptr);
+        return CreateWindowEx(0, "PasswordTestOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, MainInstance,
+                              nullptr);
     }
 
     HWND owner = 0;

@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     Gate, GateTest,
     ::testing::Values(
         ChangeCase{"FileRemoved", [](const std::string &ini) { fs::remove(ini); }, true, "tiger"},
-        ChangeCase{"FolderRemoved", [](const std::string &ini) { fs::remove_all(fs::path(ini).parent_path()); },
-                   true, "tiger"},
+        ChangeCase{"FolderRemoved", [](const std::string &ini) { fs::remove_all(fs::path(ini).parent_path()); }, true,
+                   "tiger"},
         ChangeCase{"FolderInItsPlace",
                    [](const std::string &ini) {
                        fs::remove(ini);
@@ -104,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                        mkfifo(ini.c_str(), 0600);
                    },
                    true, "tiger"},
-        ChangeCase{"KeysRemoved", [](const std::string &ini) { Rewrite(ini, "[ScreenSaver.Wubrix]\nSpeed=3\n"); },
-                   true, "tiger"},
+        ChangeCase{"KeysRemoved", [](const std::string &ini) { Rewrite(ini, "[ScreenSaver.Wubrix]\nSpeed=3\n"); }, true,
+                   "tiger"},
         ChangeCase{"ProtectionTurnedOff",
                    [](const std::string &ini) { Rewrite(ini, Profile("PWProtected=0\n", "tiger")); }, false, ""},
-        ChangeCase{"PasswordChanged",
-                   [](const std::string &ini) { Rewrite(ini, Profile("PWProtected=1\n", "lion")); }, true, "lion"}),
+        ChangeCase{"PasswordChanged", [](const std::string &ini) { Rewrite(ini, Profile("PWProtected=1\n", "lion")); },
+                   true, "lion"}),
     [](const ::testing::TestParamInfo<ChangeCase> &info) { return std::string(info.param.name); });
 
 // A profile that cannot be read when the saver starts: unprotected, as a
@@ -123,8 +123,8 @@ TEST_F(GateStart, UnreadableAtStartRunsUnprotectedAndSaysSo) {
     EXPECT_EQ(Run("/s"), 0);
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(EndTime(), kChange);
-    EXPECT_EQ(said, "wubrix: cannot read the settings (" + ProfilePath() +
-                        ": Is a directory); the saver runs unprotected\n");
+    EXPECT_EQ(said,
+              "wubrix: cannot read the settings (" + ProfilePath() + ": Is a directory); the saver runs unprotected\n");
 }
 
 // Protection turned on in the file after the start counts at once.

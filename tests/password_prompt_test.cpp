@@ -14,8 +14,7 @@ HWND g_prompt;
 UINT g_closeStateAtEnd;
 
 UINT CloseState(HWND dialog) {
-    return GetMenuState(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND) &
-           (MF_DISABLED | MF_GRAYED);
+    return GetMenuState(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND) & (MF_DISABLED | MF_GRAYED);
 }
 
 // The prompt's procedure, noting the dialog's handle for the test.
@@ -52,9 +51,7 @@ TEST_F(PasswordPrompt, WithNoStoredPasswordOnlyTheEmptyEntryMatches) {
     EXPECT_EQ(RunPrompt(), 1);
 
     Steps({
-        [] { hl::Type("x"); },
-        [] { hl::Key(VK_RETURN); },
-        [] { hl::Key(VK_RETURN); },  // dismisses the notice
+        [] { hl::Type("x"); }, [] { hl::Key(VK_RETURN); }, [] { hl::Key(VK_RETURN); },  // dismisses the notice
     });
     EXPECT_EQ(RunPrompt(), 0);
 }
@@ -73,8 +70,7 @@ TEST_F(PasswordPrompt, PromptIsPreparedAsItOpens) {
     Steps({[] {
         EXPECT_TRUE(IsWindowVisible(g_prompt));
         EXPECT_EQ(Text(g_prompt), std::string(SaverDisplayName));
-        EXPECT_EQ((HICON)SendDlgItemMessage(g_prompt, IDC_ICON, STM_GETICON, 0, 0),
-                  LoadIcon(0, IDI_EXCLAMATION));
+        EXPECT_EQ((HICON)SendDlgItemMessage(g_prompt, IDC_ICON, STM_GETICON, 0, 0), LoadIcon(0, IDI_EXCLAMATION));
         EXPECT_EQ(GetFocus(), GetDlgItem(g_prompt, IDC_PASSWORDEDIT));
         EXPECT_EQ(CloseState(g_prompt), MF_DISABLED | MF_GRAYED);
         // Centred: x = 320 + (left - right) / 2, truncated toward zero.
@@ -90,8 +86,8 @@ TEST_F(PasswordPrompt, PromptIsPreparedAsItOpens) {
 
 TEST_F(PasswordPrompt, CentringTruncatesTowardZero) {
     // 257 x 177 on 640 x 480: 320 - 128 = 192 and 240 - 88 = 152 (not 191, 151).
-    HWND window = CreateWindowEx(0, "PasswordTestOwner", "", WS_POPUP, 10, 20, 257, 177, owner, 0,
-                                 MainInstance, nullptr);
+    HWND window =
+        CreateWindowEx(0, "PasswordTestOwner", "", WS_POPUP, 10, 20, 257, 177, owner, 0, MainInstance, nullptr);
     ASSERT_TRUE(window);
     DLGGETPASSWORD(window, WM_INITDIALOG, 0, 0);
     RECT r;
@@ -132,17 +128,16 @@ TEST_F(PasswordPrompt, WrongPasswordShowsTheNoticeAndEndsWithZero) {
             [] { hl::Type("wrong"); },
             [] { hl::Key(VK_RETURN); },
             [&notice, &d] {
-            notice = GetActiveWindow();
-            ASSERT_NE(notice, g_prompt);
-            EXPECT_EQ(GetWindow(notice, GW_OWNER), g_prompt);
-            EXPECT_TRUE(InvalidNoticeUp);
-            EXPECT_FALSE(InvalidNoticeDismissed);
-            EXPECT_FALSE(IsWindowEnabled(g_prompt));
-            EXPECT_EQ(Text(notice), std::string(SaverDisplayName));
-            EXPECT_EQ((HICON)SendDlgItemMessage(notice, IDC_ICON, STM_GETICON, 0, 0),
-                      LoadIcon(0, IDI_HAND));
-            EXPECT_TRUE(HasChildText(notice, kNoticeText));
-            d.dismiss(notice);
+                notice = GetActiveWindow();
+                ASSERT_NE(notice, g_prompt);
+                EXPECT_EQ(GetWindow(notice, GW_OWNER), g_prompt);
+                EXPECT_TRUE(InvalidNoticeUp);
+                EXPECT_FALSE(InvalidNoticeDismissed);
+                EXPECT_FALSE(IsWindowEnabled(g_prompt));
+                EXPECT_EQ(Text(notice), std::string(SaverDisplayName));
+                EXPECT_EQ((HICON)SendDlgItemMessage(notice, IDC_ICON, STM_GETICON, 0, 0), LoadIcon(0, IDI_HAND));
+                EXPECT_TRUE(HasChildText(notice, kNoticeText));
+                d.dismiss(notice);
             },
         });
         EXPECT_EQ(RunPrompt(), 0) << d.name;

@@ -68,8 +68,7 @@ TEST_F(PasswordWipe, PromptLeavesNoFreedCopyOfThePassword) {
     StorePassword(Encoded("Zq8RightOne"));
     for (const char *typed : {"Zq8WrongOne", "Zq8RightOne"}) {
         LookFor(typed);
-        Steps({[typed] { hl::Type(typed); },
-               [] { hl::Key(VK_RETURN); },
+        Steps({[typed] { hl::Type(typed); }, [] { hl::Key(VK_RETURN); },
                [] { hl::Key(VK_RETURN); }});  // the notice, for the wrong one
         int result = DialogBox(MainInstance, MAKEINTRESOURCE(DLG_GETPASSWORD), owner, DLGGETPASSWORD);
         EXPECT_EQ(result, lstrcmp(typed, "Zq8RightOne") == 0);
@@ -82,9 +81,8 @@ TEST_F(PasswordWipe, ChangePasswordLeavesNoFreedCopyOfAnyField) {
     for (const char *field : {"Zq8OldValue", "Zq8NewValue"}) {
         StorePassword(Encoded("Zq8OldValue"));
         LookFor(field);
-        Steps({[] { hl::Type("Zq8OldValue"); }, [] { hl::Key(VK_TAB); },
-               [] { hl::Type("Zq8NewValue"); }, [] { hl::Key(VK_TAB); },
-               [] { hl::Type("Zq8NewValue"); }, [] { hl::Key(VK_RETURN); }});
+        Steps({[] { hl::Type("Zq8OldValue"); }, [] { hl::Key(VK_TAB); }, [] { hl::Type("Zq8NewValue"); },
+               [] { hl::Key(VK_TAB); }, [] { hl::Type("Zq8NewValue"); }, [] { hl::Key(VK_RETURN); }});
         EXPECT_EQ(1, DialogBox(MainInstance, MAKEINTRESOURCE(DLG_CHANGEPASSWORD), owner, DLGCHANGEPASSWORD));
         EXPECT_EQ(Encoded("Zq8NewValue"), StoredValue());
         EXPECT_EQ(0, g_blocksHoldingIt) << field << " was left in a freed block";

@@ -50,8 +50,7 @@ protected:
         std::ifstream in(path.empty() ? ini : path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::string Str(const char *section, const char *key, const char *def = "<def>",
-                    int size = 64) {
+    std::string Str(const char *section, const char *key, const char *def = "<def>", int size = 64) {
         std::vector<char> buf(size_t(size) + 1, '#');
         int n = GetPrivateProfileString(section, key, def, buf.data(), size, "control.ini");
         EXPECT_EQ(n, int(strlen(buf.data())));
@@ -94,10 +93,12 @@ TEST_F(ProfileTest, MissingFileSectionOrKeyGiveTheDefault) {
 }
 
 TEST_F(ProfileTest, IntIsTheValuesLeadingDigitsAsAn16BitNumber) {
-    struct Case { const char *value; UINT expected; } cases[] = {
-        {"0", 0}, {"1", 1}, {"2", 2}, {"65535", 65535}, {"   5", 5}, {"12abc", 12},
-        {"abc", 0}, {"", 0}, {"-5", 0}, {"+5", 0}, {"65536", 0}, {"70000", 4464},
-        {"007", 7}, {"3 4", 3},
+    struct Case {
+        const char *value;
+        UINT expected;
+    } cases[] = {
+        {"0", 0}, {"1", 1},  {"2", 2},  {"65535", 65535}, {"   5", 5},     {"12abc", 12}, {"abc", 0},
+        {"", 0},  {"-5", 0}, {"+5", 0}, {"65536", 0},     {"70000", 4464}, {"007", 7},    {"3 4", 3},
     };
     for (const Case &c : cases) {
         Put("[S]\nk=" + std::string(c.value) + "\n");
@@ -123,14 +124,17 @@ TEST_F(ProfileTest, FirstDuplicateSectionAndKeyWin) {
 }
 
 TEST_F(ProfileTest, StringCopiesAtMostSizeMinusOneBytesAsTheyAre) {
-    Put("[ScreenSaver]\nPassword=\x91\xA0\xFF\xE9" "abc\n");
-    EXPECT_EQ("\x91\xA0\xFF\xE9" "abc", Str("ScreenSaver", "Password"));
+    Put("[ScreenSaver]\nPassword=\x91\xA0\xFF\xE9"
+        "abc\n");
+    EXPECT_EQ(
+        "\x91\xA0\xFF\xE9"
+        "abc",
+        Str("ScreenSaver", "Password"));
     EXPECT_EQ("\x91\xA0\xFF", Str("ScreenSaver", "Password", "", 4));
     EXPECT_EQ("", Str("ScreenSaver", "Password", "", 1));
     EXPECT_EQ("de", Str("ScreenSaver", "Missing", "default", 3));
     char untouched = 'x';
-    EXPECT_EQ(0, GetPrivateProfileString("ScreenSaver", "Password", "", &untouched, 0,
-                                         "control.ini"));
+    EXPECT_EQ(0, GetPrivateProfileString("ScreenSaver", "Password", "", &untouched, 0, "control.ini"));
     EXPECT_EQ('x', untouched);
 }
 
@@ -138,7 +142,9 @@ TEST_F(ProfileTest, AnyContentReadsSafely) {
     std::string allBytes;
     for (int i = 0; i < 4096; ++i) allBytes.push_back(char((i * 7919) >> 3));
     std::string hugeLine((1 << 20) - 16, 'x');  // the file stays within the 1 MiB read
-    struct Case { std::string name, content, expected; } cases[] = {
+    struct Case {
+        std::string name, content, expected;
+    } cases[] = {
         {"binary", allBytes + "\n[S]\nk=v\n", "v"},
         {"NUL bytes", "a\0b=c\n[S\0]\n[S]\nk\0=no\nk=v\0w\n"s, "v"},
         {"megabyte line", "[S]\n" + hugeLine + "\nk=v\n", "v"},
@@ -173,20 +179,20 @@ TEST_F(ProfileTest, ReadsTellAMissingKeyFromAFileThatCannotBeRead) {
         {"no key", [&](const std::string &) { Put("[S]\nother=5\n"); }, PROFILE_READ_NOKEY, ""},
         {"no file", [](const std::string &) {}, PROFILE_READ_NOFILE, ""},
         {"no folder", [&](const std::string &) { std::filesystem::remove_all(folder); }, PROFILE_READ_NOFILE, ""},
-        {"a folder", [](const std::string &p) { std::filesystem::create_directories(p); },
-         PROFILE_READ_FAILED, "Is a directory"},
+        {"a folder", [](const std::string &p) { std::filesystem::create_directories(p); }, PROFILE_READ_FAILED,
+         "Is a directory"},
         {"a FIFO", [](const std::string &p) { ASSERT_EQ(0, mkfifo(p.c_str(), 0600)); }, PROFILE_READ_FAILED,
          "not a regular file"},
-        {"a device", [](const std::string &p) { std::filesystem::create_symlink("/dev/zero", p); },
-         PROFILE_READ_FAILED, "not a regular file"},
+        {"a device", [](const std::string &p) { std::filesystem::create_symlink("/dev/zero", p); }, PROFILE_READ_FAILED,
+         "not a regular file"},
         {"a link to a FIFO",
          [&](const std::string &p) {
              ASSERT_EQ(0, mkfifo((root + "/fifo").c_str(), 0600));
              std::filesystem::create_symlink(root + "/fifo", p);
          },
          PROFILE_READ_FAILED, "not a regular file"},
-        {"a link loop", [](const std::string &p) { std::filesystem::create_symlink(p, p); },
-         PROFILE_READ_FAILED, "Too many levels of symbolic links"},
+        {"a link loop", [](const std::string &p) { std::filesystem::create_symlink(p, p); }, PROFILE_READ_FAILED,
+         "Too many levels of symbolic links"},
     };
     for (const Case &c : cases) {
         std::filesystem::remove_all(ini);
@@ -271,8 +277,7 @@ TEST_F(ProfileTest, ByteOrderMarkIsSkippedAndKept) {
         {"first section", bom + "[S]\nk=5\n", 5, bom + "[S]\nk=7\n"},
         {"CRLF file", bom + "[S]\r\nk=5\r\n", 5, bom + "[S]\r\nk=7\r\n"},
         {"only the mark", bom, 77, bom + "[S]\nk=7\n"},
-        {"a mark not at the start", "[T]\n" + bom + "[S]\nk=5\n", 77,
-         "[T]\n" + bom + "[S]\nk=5\n[S]\nk=7\n"},
+        {"a mark not at the start", "[T]\n" + bom + "[S]\nk=5\n", 77, "[T]\n" + bom + "[S]\nk=5\n[S]\nk=7\n"},
     };
     for (const Case &c : cases) {
         Put(c.before);
@@ -320,7 +325,8 @@ TEST_F(ProfileTest, SymbolicLinkIsWrittenThrough) {
         EXPECT_EQ(2u, Int("S", "k")) << c.name;
         size_t entries = 0;
         for (const std::string &f : {folder, dots})
-            for (const auto &e : std::filesystem::directory_iterator(f)) entries += e.path().filename().string()[0] == '.';
+            for (const auto &e : std::filesystem::directory_iterator(f))
+                entries += e.path().filename().string()[0] == '.';
         EXPECT_EQ(0u, entries) << c.name << ": a temporary file was left";
     }
 }
@@ -351,22 +357,16 @@ TEST_F(ProfileTest, WriteChangesOnlyItsLine) {
         std::string after;
     } cases[] = {
         {"new file", "", "ScreenSaver.Wubrix", "Speed", "3", "[ScreenSaver.Wubrix]\nSpeed=3\n"},
-        {"replace in place, CRLF, blanks and case kept",
-         "; comment\r\n[Sec]\r\n  KEY = old  \r\nOther=1\r\n\r\n", "sec", "key", "x",
-         "; comment\r\n[Sec]\r\n  KEY = x\r\nOther=1\r\n\r\n"},
-        {"new key after the last key, before comments and blank lines",
-         "[A]\nk1=1\n; note\n\n\n[B]\nb=2\n", "A", "k2", "2",
-         "[A]\nk1=1\nk2=2\n; note\n\n\n[B]\nb=2\n"},
-        {"new key in a section without keys", "[A]\n\n[B]\n", "A", "k", "v",
-         "[A]\nk=v\n\n[B]\n"},
-        {"new key after a last line without line end", "[A]\nk1=1", "A", "k2", "v",
-         "[A]\nk1=1\nk2=v"},
-        {"new section in a CR-only file", "[A]\rk1=1\r", "B", "x", "v",
-         "[A]\rk1=1\r[B]\rx=v\r"},
-        {"new section after a last line without line end", "[A]\r\nk=1", "B", "z", "2",
-         "[A]\r\nk=1\r\n[B]\r\nz=2\r\n"},
-        {"foreign bytes elsewhere kept", "\x01\xFF\0junk\n[S]\nPassword=\x91\xE9\n"s, "S",
-         "Password", "\xA0\xFE", "\x01\xFF\0junk\n[S]\nPassword=\xA0\xFE\n"s},
+        {"replace in place, CRLF, blanks and case kept", "; comment\r\n[Sec]\r\n  KEY = old  \r\nOther=1\r\n\r\n",
+         "sec", "key", "x", "; comment\r\n[Sec]\r\n  KEY = x\r\nOther=1\r\n\r\n"},
+        {"new key after the last key, before comments and blank lines", "[A]\nk1=1\n; note\n\n\n[B]\nb=2\n", "A", "k2",
+         "2", "[A]\nk1=1\nk2=2\n; note\n\n\n[B]\nb=2\n"},
+        {"new key in a section without keys", "[A]\n\n[B]\n", "A", "k", "v", "[A]\nk=v\n\n[B]\n"},
+        {"new key after a last line without line end", "[A]\nk1=1", "A", "k2", "v", "[A]\nk1=1\nk2=v"},
+        {"new section in a CR-only file", "[A]\rk1=1\r", "B", "x", "v", "[A]\rk1=1\r[B]\rx=v\r"},
+        {"new section after a last line without line end", "[A]\r\nk=1", "B", "z", "2", "[A]\r\nk=1\r\n[B]\r\nz=2\r\n"},
+        {"foreign bytes elsewhere kept", "\x01\xFF\0junk\n[S]\nPassword=\x91\xE9\n"s, "S", "Password", "\xA0\xFE",
+         "\x01\xFF\0junk\n[S]\nPassword=\xA0\xFE\n"s},
         {"only the first duplicate key changes", "[A]\nk=1\nk=2\n[a]\nk=3\n", "a", "K", "9",
          "[A]\nk=9\nk=2\n[a]\nk=3\n"},
         {"delete a key", "[A]\r\nk1=1\r\nk2=2\r\n", "A", "K1", nullptr, "[A]\r\nk2=2\r\n"},
@@ -416,8 +416,7 @@ TEST_F(ProfileTest, NewFileIsPrivateExistingKeepsItsModeNoTemporariesLeft) {
     EXPECT_EQ("[S]\nk=2\n", Get());
 
     std::vector<std::string> names;
-    for (const auto &e : std::filesystem::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
+    for (const auto &e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
     EXPECT_EQ(std::vector<std::string>{"control.ini"}, names);
 }
 
@@ -522,8 +521,7 @@ protected:
 std::string SharedFile(const std::string &password) {
     std::string t = "; shared settings\r\n[Desktop]\r\nWallpaper=(None)\r\n\r\n";
     for (int i = 0; i < 2000; ++i)
-        t += "[Other" + std::to_string(i) + "]\r\nKey=value of another program, number " +
-             std::to_string(i) + "\r\n";
+        t += "[Other" + std::to_string(i) + "]\r\nKey=value of another program, number " + std::to_string(i) + "\r\n";
     t += "[ScreenSaver]\r\nPassword=" + password + "\r\n";
     return t;
 }
@@ -539,9 +537,10 @@ TEST_F(ProfileFaults, WriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 4; ++i)
         WritePrivateProfileString("ScreenSaver", "Password", i % 2 ? "OLD-VALUE" : "new-value", "control.ini");
-    const long writeUs = std::max(50L, long(std::chrono::duration_cast<std::chrono::microseconds>(
-                                                 std::chrono::steady_clock::now() - start)
-                                                 .count() / 4));
+    const long writeUs = std::max(
+        50L,
+        long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() /
+             4));
     ASSERT_EQ(before, Get());
     std::mt19937 random(20240601);
     int seenBefore = 0, seenAfter = 0;
@@ -555,8 +554,7 @@ TEST_F(ProfileFaults, WriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
             if (write(ready[1], "x", 1) != 1) _exit(2);
             // Back and forth, so that a kill lands in every part of a write.
             for (bool toNew = Get() == before;; toNew = !toNew)
-                WritePrivateProfileString("ScreenSaver", "Password", toNew ? "new-value" : "OLD-VALUE",
-                                          "control.ini");
+                WritePrivateProfileString("ScreenSaver", "Password", toNew ? "new-value" : "OLD-VALUE", "control.ini");
         }
         close(ready[1]);
         char c;
@@ -590,8 +588,7 @@ TEST_F(ProfileFaults, WriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
 // every key of each is there at the end.
 TEST_F(ProfileFaults, WritersAtOnceLoseNoKey) {
     Put("[ScreenSaver]\nForeign=1\n[ScreenSaver.Wubrix]\n");
-    const char *const settings[] = {"Speed", "PWProtected", "Bass", "Drums",
-                                    "Wubrix", "Guitar", "Keyboard", "Names"};
+    const char *const settings[] = {"Speed", "PWProtected", "Bass", "Drums", "Wubrix", "Guitar", "Keyboard", "Names"};
     const int kRounds = 40;
     int go[2];
     ASSERT_EQ(0, pipe(go));
@@ -612,8 +609,8 @@ TEST_F(ProfileFaults, WritersAtOnceLoseNoKey) {
                 else if (w == 1)
                     ok &= WritePrivateProfileString("ScreenSaver", "Password", ("pw" + n).c_str(), "control.ini") != 0;
                 else
-                    ok &= WritePrivateProfileString(r % 2 ? "ScreenSaver" : "ScreenSaver.Wubrix",
-                                                    ("Other" + n).c_str(), n.c_str(), "control.ini") != 0;
+                    ok &= WritePrivateProfileString(r % 2 ? "ScreenSaver" : "ScreenSaver.Wubrix", ("Other" + n).c_str(),
+                                                    n.c_str(), "control.ini") != 0;
             }
             _exit(ok ? 0 : 1);
         }

@@ -44,7 +44,8 @@ TEST(QuitSignals, EachSignalWakesThePollAndIsTakenOnce) {
 }
 
 TEST(QuitSignals, RemovingGivesBackThePreviousHandler) {
-    struct sigaction own {}, before {};
+    struct sigaction own {
+    }, before{};
     own.sa_handler = OwnHandler;
     sigemptyset(&own.sa_mask);
     ASSERT_EQ(0, sigaction(SIGHUP, &own, &before));

@@ -33,8 +33,8 @@ size_t DataOffset(const std::vector<uint8_t> &image, uint16_t type, LPCSTR name)
     std::string error;
     EXPECT_TRUE(plat::res::Load(image.data(), image.size(), &error)) << error;
     plat::res::Blob blob;
-    bool found = type == plat::res::RT_ICON ? plat::res::FindIconImage(name, &blob)
-                                            : plat::res::Find(type, name, &blob);
+    bool found =
+        type == plat::res::RT_ICON ? plat::res::FindIconImage(name, &blob) : plat::res::Find(type, name, &blob);
     EXPECT_TRUE(found);
     plat::res::Unload();
     return found ? size_t(blob.data - image.data()) : 0;
@@ -71,8 +71,7 @@ TEST_P(DamagedPalette, BitmapAndIconAreRefused) {
 
 // 17 entries for 4 bits a pixel; counts that are negative as signed
 // numbers, among them the one the fuzzer found (0xFFFFFF10).
-INSTANTIATE_TEST_SUITE_P(Counts, DamagedPalette,
-                         ::testing::Values(17u, 0xFFFFFF10u, 0xFFFFFFFFu, 0x80000000u));
+INSTANTIATE_TEST_SUITE_P(Counts, DamagedPalette, ::testing::Values(17u, 0xFFFFFF10u, 0xFFFFFFFFu, 0x80000000u));
 
 // The offset of a dialog template's point size: after the fixed header,
 // the menu, the class and the caption (each an ordinal or a text).
@@ -108,7 +107,7 @@ TEST(DamagedDialogFont, AbsurdPointSizeGetsTheLargestFont) {
     std::vector<uint8_t> image = RealImage();
     ASSERT_FALSE(image.empty());
     size_t at = PointSizeOffset(image, DataOffset(image, plat::res::RT_DIALOG, MAKEINTRESOURCE(2003)));
-    ASSERT_EQ(8, Word(&image[at]));  // the template's 8 points, as compiled
+    ASSERT_EQ(8, Word(&image[at]));          // the template's 8 points, as compiled
     image[at] = 0x00, image[at + 1] = 0x4D;  // 19712 points, as the fuzzer found
     plat::headless::Configure({});
     HINSTANCE previous;

@@ -60,11 +60,15 @@ const Text kTexts[] = {
     {1003, "Password", 16},
     {1004, "The values for New Password and Retype New Password do not match.\n\nTry again.", 255},
     {1005, "Change Password", 30},
-    {1006, "The value for Old Password is not correct.\n\nCheck your screen-saver password, and "
-            "then try again.", 255},
+    {1006,
+     "The value for Old Password is not correct.\n\nCheck your screen-saver password, and "
+     "then try again.",
+     255},
     {1007, "ScreenSaver.Wubrix", 40},
-    {1008, "Not enough memory to start Help.\n\nQuit one or more applications to increase "
-            "available memory, and then try again.", 255},
+    {1008,
+     "Not enough memory to start Help.\n\nQuit one or more applications to increase "
+     "available memory, and then try again.",
+     255},
     {1009, "control.hlp", 13},
 };
 
@@ -92,8 +96,8 @@ TEST_F(Resources, LoadStringLimitsAndTerminates) {
         const char *expected;  // nullptr: the buffer is left untouched
     };
     const Case cases[] = {
-        {1003, 5, "Pass"}, {1003, 9, "Password"}, {1003, 8, "Passwor"}, {1003, 1, ""},
-        {1003, 0, nullptr}, {1003, -4, nullptr}, {1234, 16, ""},
+        {1003, 5, "Pass"},  {1003, 9, "Password"}, {1003, 8, "Passwor"}, {1003, 1, ""},
+        {1003, 0, nullptr}, {1003, -4, nullptr},   {1234, 16, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " size " << c.size);
@@ -113,7 +117,7 @@ TEST_F(Resources, LoadStringLimitsAndTerminates) {
 
 // ---- Dialog templates --------------------------------------------------------
 
-const uint16_t kNoId = 0xFFFF;  // -1, the id of controls that nothing addresses
+const uint16_t kNoId = 0xFFFF;      // -1, the id of controls that nothing addresses
 const char *const kOurs = nullptr;  // a text of our own choosing, checked apart
 
 struct Control {
@@ -135,7 +139,15 @@ struct Dialog {
 };
 
 const Dialog kDialogs[] = {
-    {2000, 0x80C800C0, 8, 16, 174, 79, "Change Password", 8, "MS Sans Serif",
+    {2000,
+     0x80C800C0,
+     8,
+     16,
+     174,
+     79,
+     "Change Password",
+     8,
+     "MS Sans Serif",
      {
          {"STATIC", 100, "&Old Password:", 4, 3, 80, 14, 0x50020000},
          {"EDIT", 104, "", 84, 3, 80, 14, 0x50810020},
@@ -147,7 +159,15 @@ const Dialog kDialogs[] = {
          {"BUTTON", 109, "&Help", 64, 59, 40, 14, 0x50010000},
          {"BUTTON", 2, "Cancel", 124, 59, 40, 14, 0x50010000},
      }},
-    {2001, 0x80C800C0, 250, 175, 170, 96, "<name of screensaver>", 8, "MS Sans Serif",
+    {2001,
+     0x80C800C0,
+     250,
+     175,
+     170,
+     96,
+     "<name of screensaver>",
+     8,
+     "MS Sans Serif",
      {
          {"STATIC", kNoId,
           "The screen saver you are using is password protected.  You must type in the screen "
@@ -159,14 +179,30 @@ const Dialog kDialogs[] = {
          {"BUTTON", 2, "Cancel", 111, 66, 40, 14, 0x50010000},
          {"STATIC", 108, "", 3, 3, 18, 20, 0x50000003},
      }},
-    {2002, 0x80C800C0, 8, 16, 174, 79, "<name of screen saver>", 8, "MS Sans Serif",
+    {2002,
+     0x80C800C0,
+     8,
+     16,
+     174,
+     79,
+     "<name of screen saver>",
+     8,
+     "MS Sans Serif",
      {
          {"STATIC", 108, "", 3, 3, 18, 20, 0x50000003},
-         {"STATIC", kNoId, "Incorrect password;\n\nCheck your screen saver password and try again.",
-          40, 3, 130, 40, 0x50020000},
+         {"STATIC", kNoId, "Incorrect password;\n\nCheck your screen saver password and try again.", 40, 3, 130, 40,
+          0x50020000},
          {"BUTTON", 1, "OK", 70, 50, 40, 14, 0x50010001},
      }},
-    {2003, 0x90C800C0, 34, 32, 187, 212, "WUBRIX", 8, "Helv",
+    {2003,
+     0x90C800C0,
+     34,
+     32,
+     187,
+     212,
+     "WUBRIX",
+     8,
+     "Helv",
      {
          {"BUTTON", 2, "Cancel", 109, 69, 67, 16, 0x50010000},
          {"BUTTON", kNoId, "Password Options", 0, 92, 179, 30, 0x50000007},
@@ -271,7 +307,7 @@ struct Art {
 
 TEST_F(Resources, BitmapsAreSixteenColourDibsOfTheirSizes) {
     const Art kBitmaps[] = {
-        {"BASS", 266, 47},    {"DRUMS", 721, 56}, {"WUBRIX", 231, 54}, {"GUITAR", 255, 46},
+        {"BASS", 266, 47},     {"DRUMS", 721, 56}, {"WUBRIX", 231, 54}, {"GUITAR", 255, 46},
         {"KEYBOARD", 763, 54}, {"NAMES", 343, 49}, {"BLANK", 110, 57},
     };
     for (const Art &a : kBitmaps) {
@@ -282,8 +318,8 @@ TEST_F(Resources, BitmapsAreSixteenColourDibsOfTheirSizes) {
         EXPECT_EQ(Dword(b.data), 40u);
         EXPECT_EQ(static_cast<int32_t>(Dword(b.data + 4)), a.width);
         EXPECT_EQ(static_cast<int32_t>(Dword(b.data + 8)), a.height);
-        EXPECT_EQ(Word(b.data + 12), 1);   // planes
-        EXPECT_EQ(Word(b.data + 14), 4);   // bits per pixel
+        EXPECT_EQ(Word(b.data + 12), 1);    // planes
+        EXPECT_EQ(Word(b.data + 14), 4);    // bits per pixel
         EXPECT_EQ(Dword(b.data + 16), 0u);  // BI_RGB
         size_t stride = (a.width * 4 + 31) / 32 * 4;
         EXPECT_EQ(b.size, 40 + 16 * 4 + stride * static_cast<size_t>(a.height));
@@ -402,28 +438,23 @@ TEST(DamagedImage, CorruptedStructuresAreRefusedWithTheirReason) {
         std::function<void(std::vector<uint8_t> &)> damage;
     };
     const Case cases[] = {
-        {"first entry not empty", "no empty first entry",
-         [](auto &im) { PutDword(&im[0], 4); }},
-        {"header size beyond the end", "header size",
-         [&](auto &im) { PutDword(&im[bass.pos + 4], 0xFFFFFFF0); }},
-        {"data size beyond the end", "data size",
-         [&](auto &im) { PutDword(&im[bass.pos], 0x7FFFFFFF); }},
+        {"first entry not empty", "no empty first entry", [](auto &im) { PutDword(&im[0], 4); }},
+        {"header size beyond the end", "header size", [&](auto &im) { PutDword(&im[bass.pos + 4], 0xFFFFFFF0); }},
+        {"data size beyond the end", "data size", [&](auto &im) { PutDword(&im[bass.pos], 0x7FFFFFFF); }},
         {"name without terminator", "without terminator",
          [&](auto &im) {
              for (size_t i = bass.pos + 12; i < bass.pos + bass.header; ++i) im[i] = 'A';
          }},
         {"string length beyond its block", "string block",
          [&](auto &im) { PutWord(&im[strings.pos + strings.header], 0xFFFF); }},
-        {"absurd item count", "items cannot fit",
-         [&](auto &im) { PutWord(&im[configData + 8], 60000); }},
+        {"absurd item count", "items cannot fit", [&](auto &im) { PutWord(&im[configData + 8], 60000); }},
         {"one item more than the template holds", "item 16 runs past the end",
          [&](auto &im) { PutWord(&im[configData + 8], 17); }},
         {"caption without terminator", "without terminator",
          [&](auto &im) {
              for (size_t i = configCaption; i < configData + config.data; ++i) im[i] = 'A';
          }},
-        {"extended template", "not supported",
-         [&](auto &im) { PutDword(&im[configData], 0xFFFF0001); }},
+        {"extended template", "not supported", [&](auto &im) { PutDword(&im[configData], 0xFFFF0001); }},
         {"unknown class ordinal", "unknown class ordinal 0x99",
          [&](auto &im) { PutWord(&im[configItem0 + 20], 0x99); }},
         {"extra data beyond the template", "item 5 runs past the end",
@@ -462,8 +493,7 @@ TEST(DamagedImage, RandomDamageNeverReadsOutside) {
     std::mt19937 random(1234);
     for (int round = 0; round < 3000; ++round) {
         std::vector<uint8_t> image = Image();
-        for (int k = 0; k < 4; ++k)
-            image[from + random() % (image.size() - from)] = static_cast<uint8_t>(random());
+        for (int k = 0; k < 4; ++k) image[from + random() % (image.size() - from)] = static_cast<uint8_t>(random());
         std::string error;
         bool loaded = res::Load(image.data(), image.size(), &error);
         EXPECT_TRUE(loaded || !error.empty());
@@ -519,7 +549,7 @@ TEST(ParseDialog, StringClassesOrdinalTextsAndNoFont) {
     t.Dword(0x50010000), t.Dword(0);
     for (uint16_t v : {5, 6, 40, 14, 0xFFFF}) t.Word(v);
     t.Word(0xFFFF), t.Word(0x85);
-    t.Text("\xE9t\xE9");  // Latin-1 units come back as ANSI bytes
+    t.Text("\xE9t\xE9");                        // Latin-1 units come back as ANSI bytes
     t.Word(4), t.Word(0xAAAA), t.Word(0xBBBB);  // extra data, skipped
 
     res::DialogTemplate d;
@@ -578,10 +608,9 @@ TEST(ModuleDefinition, NamesTheSaverAndItsExports) {
     EXPECT_EQ(heap, "1024");
     EXPECT_EQ(stack, "5000");
     std::sort(exports.begin(), exports.end());
-    EXPECT_EQ(exports, (std::vector<std::string>{"DLGCHANGEPASSWORD", "DLGGETPASSWORD",
-                                                 "DLGINVALIDPASSWORD",
-                                                 "HELPMESSAGEFILTERHOOKFUNCTION",
-                                                 "SCREENSAVERCONFIGUREDIALOG", "SCREENSAVERPROC"}));
+    EXPECT_EQ(exports, (std::vector<std::string>{"DLGCHANGEPASSWORD", "DLGGETPASSWORD", "DLGINVALIDPASSWORD",
+                                                 "HELPMESSAGEFILTERHOOKFUNCTION", "SCREENSAVERCONFIGUREDIALOG",
+                                                 "SCREENSAVERPROC"}));
 }
 
 }  // namespace

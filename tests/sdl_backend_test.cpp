@@ -66,8 +66,8 @@ protected:
             if (!freopen("/dev/null", "w", stderr)) _exit(127);
             std::string fd = std::to_string(fds[1]);
             std::string screen = std::to_string(kWidth * scaled) + "x" + std::to_string(kHeight * scaled) + "x24";
-            execlp("Xvfb", "Xvfb", (":" + number).c_str(), "-displayfd", fd.c_str(), "-screen",
-                   "0", screen.c_str(), "-nolisten", "tcp", (char *)nullptr);
+            execlp("Xvfb", "Xvfb", (":" + number).c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                   "-nolisten", "tcp", (char *)nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -85,13 +85,10 @@ protected:
         server = -1;
     }
 
-    void Run(const std::string &command) {
-        ASSERT_EQ(0, system(command.c_str())) << command;
-    }
+    void Run(const std::string &command) { ASSERT_EQ(0, system(command.c_str())) << command; }
     // Waits up to 3 s for an event that pred accepts (or finds it among those
     // seen already), passing over the others.
-    bool WaitFor(const std::function<bool(const plat::InputEvent &)> &pred,
-                 plat::InputEvent *found = nullptr) {
+    bool WaitFor(const std::function<bool(const plat::InputEvent &)> &pred, plat::InputEvent *found = nullptr) {
         for (const plat::InputEvent &e : seen)
             if (pred(e)) {
                 if (found) *found = e;
@@ -116,8 +113,8 @@ protected:
     }
     // The colour of a pixel of the X screen, 0xRRGGBB.
     uint32_t ScreenPixel(int x, int y) {
-        std::string cmd = "import -display " + display + " -window root -crop 1x1+" +
-                          std::to_string(x) + "+" + std::to_string(y) + " -depth 8 rgb:-";
+        std::string cmd = "import -display " + display + " -window root -crop 1x1+" + std::to_string(x) + "+" +
+                          std::to_string(y) + " -depth 8 rgb:-";
         FILE *p = popen(cmd.c_str(), "r");
         unsigned char rgb[3] = {};
         size_t n = p ? fread(rgb, 1, 3, p) : 0;
@@ -191,9 +188,9 @@ TEST_F(SdlBackendTest, KeysAndPointerArriveInScreenCoordinates) {
     seen.clear();
     Run("xdotool mousemove 321 234");
     plat::InputEvent ev;
-    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) {
-        return e.kind == plat::InputEvent::MouseMove && e.x == 321 && e.y == 234;
-    }, &ev));
+    ASSERT_TRUE(WaitFor(
+        [](const plat::InputEvent &e) { return e.kind == plat::InputEvent::MouseMove && e.x == 321 && e.y == 234; },
+        &ev));
     EXPECT_EQ(5, ev.window);
     int x = 0, y = 0;
     be->getPointer(&x, &y);
@@ -214,17 +211,16 @@ TEST_F(SdlBackendTest, KeysAndPointerArriveInScreenCoordinates) {
     WaitFor([&](const plat::InputEvent &e) {
         if (e.kind == plat::InputEvent::KeyDown || e.kind == plat::InputEvent::KeyUp) {
             char line[64];
-            snprintf(line, sizeof line, "%s %02X '%s' %u", e.kind == plat::InputEvent::KeyDown ? "down" : "up",
-                     e.vk, e.text, e.mods);
+            snprintf(line, sizeof line, "%s %02X '%s' %u", e.kind == plat::InputEvent::KeyDown ? "down" : "up", e.vk,
+                     e.text, e.mods);
             keys.push_back(line);
         }
         return e.kind == plat::InputEvent::KeyUp && e.vk == VK_ESCAPE;
     });
     std::vector<std::string> expected = {
-        "down 41 'a' 0", "up 41 '' 0",
-        "down 10 '' 1", "down 42 'B' 1", "up 10 '' 0", "up 42 '' 0",  // xdotool lets go of Shift first
-        "down 74 '' 0", "up 74 '' 0",
-        "down 1B '' 0", "up 1B '' 0",
+        "down 41 'a' 0", "up 41 '' 0", "down 10 '' 1", "down 42 'B' 1",
+        "up 10 '' 0",    "up 42 '' 0",  // xdotool lets go of Shift first
+        "down 74 '' 0",  "up 74 '' 0", "down 1B '' 0", "up 1B '' 0",
     };
     EXPECT_EQ(expected, keys);
 
@@ -241,8 +237,7 @@ TEST_F(SdlBackendTest, TopLevelsGetWindowsOfTheirOwnAtTheirClientRect) {
     std::string id = Output("xdotool search --name 'Dialog' | head -1");
     ASSERT_FALSE(id.empty());
     id.pop_back();
-    EXPECT_NE(std::string::npos,
-              Output("xprop -id " + id + " _NET_WM_NAME").find("\"Dialog \xC3\xA9t\xC3\xA9\""));
+    EXPECT_NE(std::string::npos, Output("xprop -id " + id + " _NET_WM_NAME").find("\"Dialog \xC3\xA9t\xC3\xA9\""));
     std::string geometry = Output("xwininfo -id " + id);
     EXPECT_NE(std::string::npos, geometry.find("Absolute upper-left X:  50")) << geometry;
     EXPECT_NE(std::string::npos, geometry.find("Absolute upper-left Y:  60")) << geometry;
@@ -262,9 +257,9 @@ TEST_F(SdlBackendTest, TopLevelsGetWindowsOfTheirOwnAtTheirClientRect) {
     EXPECT_EQ(7, ev.window);
     seen.clear();
     Run("xdotool mousemove 100 110");
-    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) {
-        return e.kind == plat::InputEvent::MouseMove && e.x == 100 && e.y == 110;
-    }, &ev));
+    ASSERT_TRUE(WaitFor(
+        [](const plat::InputEvent &e) { return e.kind == plat::InputEvent::MouseMove && e.x == 100 && e.y == 110; },
+        &ev));
 
     // Moved on the desktop: reported with the new client position; the
     // platform's confirming showWindow leaves it there.
@@ -316,7 +311,10 @@ TEST_F(ScaledSdlBackendTest, FullScreenEnlargesAndInputComesBackHalved) {
     Fill({101, 100, 102, 101}, 0x00FF00);
     Present({{0, 0, width, height}});
     Settle();
-    struct { int x, y; uint32_t colour; } pixels[] = {
+    struct {
+        int x, y;
+        uint32_t colour;
+    } pixels[] = {
         {200, 200, 0xFF0000}, {201, 201, 0xFF0000}, {202, 200, 0x00FF00}, {203, 201, 0x00FF00},
         {204, 200, 0x000000}, {199, 200, 0x000000}, {200, 202, 0x000000}, {200, 199, 0x000000},
     };
@@ -325,9 +323,9 @@ TEST_F(ScaledSdlBackendTest, FullScreenEnlargesAndInputComesBackHalved) {
     seen.clear();
     Run("xdotool mousemove 321 235");
     plat::InputEvent ev;
-    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) {
-        return e.kind == plat::InputEvent::MouseMove && e.x == 160 && e.y == 117;
-    }, &ev));
+    ASSERT_TRUE(WaitFor(
+        [](const plat::InputEvent &e) { return e.kind == plat::InputEvent::MouseMove && e.x == 160 && e.y == 117; },
+        &ev));
     int x = 0, y = 0;
     EXPECT_TRUE(be->getPointer(&x, &y));
     EXPECT_EQ(160, x);
@@ -344,8 +342,7 @@ TEST_F(ScaledSdlBackendTest, TopLevelsAreTwiceTheirSize) {
     ASSERT_FALSE(id.empty());
     id.pop_back();
     std::string geometry = Output("xwininfo -id " + id);
-    for (const char *want : {"Absolute upper-left X:  100", "Absolute upper-left Y:  120", "Width: 200",
-                             "Height: 100"})
+    for (const char *want : {"Absolute upper-left X:  100", "Absolute upper-left Y:  120", "Width: 200", "Height: 100"})
         EXPECT_NE(std::string::npos, geometry.find(want)) << want << " in " << geometry;
     Fill({50, 60, 150, 110}, 0x808080);
     Fill({60, 70, 61, 71}, 0xFFFF00);
@@ -357,9 +354,9 @@ TEST_F(ScaledSdlBackendTest, TopLevelsAreTwiceTheirSize) {
     seen.clear();
     Run("xdotool mousemove 131 141");
     plat::InputEvent ev;
-    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) {
-        return e.kind == plat::InputEvent::MouseMove && e.x == 65 && e.y == 70;
-    }, &ev));
+    ASSERT_TRUE(WaitFor(
+        [](const plat::InputEvent &e) { return e.kind == plat::InputEvent::MouseMove && e.x == 65 && e.y == 70; },
+        &ev));
     EXPECT_EQ(7, ev.window);
 
     // Moved on the desktop to an odd place: reported in the program's
@@ -451,7 +448,8 @@ TEST_F(SdlBackendTest, ExposeAndTheEndOfTheFullScreen) {
     Settle();
     std::string tree = Output("xwininfo -root -tree");
     EXPECT_EQ(std::string::npos, tree.find("\"Wubrix\"")) << tree;
-    EXPECT_NE(std::string::npos, tree.find("\"Prompt\": (\"sdl_backend_test\" \"sdl_backend_test\")  100x50+10+20")) << tree;
+    EXPECT_NE(std::string::npos, tree.find("\"Prompt\": (\"sdl_backend_test\" \"sdl_backend_test\")  100x50+10+20"))
+        << tree;
 }
 
 TEST_F(SdlBackendTest, DeadlinesAndQuitSignals) {

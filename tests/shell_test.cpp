@@ -85,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, CommandLineTest,
                                            CommandLineCase{"s", true, false}, CommandLineCase{"S", true, false},
                                            CommandLineCase{"/c", false, true}, CommandLineCase{"-C", false, true},
                                            CommandLineCase{"c", false, true}, CommandLineCase{"", false, false},
-                                           CommandLineCase{"/x", false, false},
-                                           CommandLineCase{"/s ", false, false},
+                                           CommandLineCase{"/x", false, false}, CommandLineCase{"/s ", false, false},
                                            CommandLineCase{"/s /c", false, false}));
 
 TEST_F(ShellTest, SecondCopyInRunModeShowsNothingAndGivesZero) {
@@ -148,9 +147,8 @@ TEST_P(PointerTest, MoreThanThreePixelsFromTheRecordedPlaceEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Shell, PointerTest,
                          ::testing::Values(PointerCase{2, 1, false}, PointerCase{0, -3, false},
-                                           PointerCase{-1, 2, false}, PointerCase{2, 2, true},
-                                           PointerCase{-4, 0, true}, PointerCase{0, 4, true},
-                                           PointerCase{-200, -100, true}));
+                                           PointerCase{-1, 2, false}, PointerCase{2, 2, true}, PointerCase{-4, 0, true},
+                                           PointerCase{0, 4, true}, PointerCase{-200, -100, true}));
 
 // Small moves that add up: each is judged from the recorded place, not from
 // the last one.
@@ -187,8 +185,7 @@ TEST_P(UnknownPointerTest, TheFirstEventRecordsThePlace) {
     config.pointerY = 0;
     config.pointerUnknown = true;
     Start(config);
-    if (c.deactivateFirst)
-        At(kInput - 100, [] { plat::headless::FocusOut(); });
+    if (c.deactivateFirst) At(kInput - 100, [] { plat::headless::FocusOut(); });
     At(kInput, [] { MoveMouse(kPx, kPy); });
     At(kLater, [&] { MoveMouse(kPx + c.dx, kPy + c.dy); });
     Deadline(kDeadline);
@@ -199,13 +196,14 @@ TEST_P(UnknownPointerTest, TheFirstEventRecordsThePlace) {
         EXPECT_TRUE(DeadlineReached());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shell, UnknownPointerTest,
-    ::testing::Values(UnknownPointerCase{"ThreePixelsStay", false, 2, 1, false},
-                      UnknownPointerCase{"FourPixelsEnd", false, 2, 2, true},
-                      UnknownPointerCase{"DeactivatedFirstThreePixelsStay", true, -1, -2, false},
-                      UnknownPointerCase{"DeactivatedFirstFourPixelsEnd", true, 0, -4, true}),
-    [](const ::testing::TestParamInfo<UnknownPointerCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shell, UnknownPointerTest,
+                         ::testing::Values(UnknownPointerCase{"ThreePixelsStay", false, 2, 1, false},
+                                           UnknownPointerCase{"FourPixelsEnd", false, 2, 2, true},
+                                           UnknownPointerCase{"DeactivatedFirstThreePixelsStay", true, -1, -2, false},
+                                           UnknownPointerCase{"DeactivatedFirstFourPixelsEnd", true, 0, -4, true}),
+                         [](const ::testing::TestParamInfo<UnknownPointerCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 struct InputCase {
     const char *name;
@@ -223,16 +221,16 @@ TEST_P(InputTest, EndsTheSaverAtOnce) {
     EXPECT_EQ(EndTime(), kInput);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shell, InputTest,
-    ::testing::Values(InputCase{"Letter", [] { Key('A', 0, "a"); }},
-                      InputCase{"Alt", [] { Key(VK_MENU, plat::MOD_ALT); }},
-                      InputCase{"AltF4", [] { Key(VK_F4, plat::MOD_ALT); }},
-                      InputCase{"F1", [] { Key(VK_F1); }}, InputCase{"Shift", [] { Key(VK_SHIFT, plat::MOD_SHIFT); }},
-                      InputCase{"LeftButton", [] { Click(kPx, kPy, 1); }},
-                      InputCase{"MiddleButton", [] { Click(kPx, kPy, 2); }},
-                      InputCase{"RightButton", [] { Click(kPx, kPy, 3); }}),
-    [](const ::testing::TestParamInfo<InputCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shell, InputTest,
+                         ::testing::Values(InputCase{"Letter", [] { Key('A', 0, "a"); }},
+                                           InputCase{"Alt", [] { Key(VK_MENU, plat::MOD_ALT); }},
+                                           InputCase{"AltF4", [] { Key(VK_F4, plat::MOD_ALT); }},
+                                           InputCase{"F1", [] { Key(VK_F1); }},
+                                           InputCase{"Shift", [] { Key(VK_SHIFT, plat::MOD_SHIFT); }},
+                                           InputCase{"LeftButton", [] { Click(kPx, kPy, 1); }},
+                                           InputCase{"MiddleButton", [] { Click(kPx, kPy, 2); }},
+                                           InputCase{"RightButton", [] { Click(kPx, kPy, 3); }}),
+                         [](const ::testing::TestParamInfo<InputCase> &info) { return std::string(info.param.name); });
 
 // Messages that are no dismissal: a double-click message by itself, the
 // system commands that would close the window or start a screen saver.
@@ -253,9 +251,7 @@ TEST_F(ShellTest, DoubleClicksAndCloseCommandsDoNotEndTheSaver) {
 
 TEST_F(ShellTest, PointerIsHiddenOverTheSaver) {
     Start(kW, kH);
-    At(kInput, [] {
-        MoveMouse(kPx + 1, kPy);
-    });
+    At(kInput, [] { MoveMouse(kPx + 1, kPy); });
     At(kInput + 10, [] { EXPECT_FALSE(plat::headless::PointerVisible()); });
     Deadline(kDeadline);
     Run("/s");
@@ -285,8 +281,8 @@ TEST_F(ShellTest, PointerIsHiddenOverTheSaverWhileThePromptIsUp) {
 // ---- The pointer nudge before a button's dismissal ------------------------
 
 struct NudgeCase {
-    int x, y;          // where the button is pressed
-    int endX, endY;    // where the pointer is left
+    int x, y;        // where the button is pressed
+    int endX, endY;  // where the pointer is left
 };
 void PrintTo(const NudgeCase &c, std::ostream *os) { *os << c.x << "," << c.y; }
 
@@ -307,8 +303,7 @@ TEST_P(NudgeTest, LeavesThePointerOnePixelUpAndRightOrLeftInTheCorner) {
 
 INSTANTIATE_TEST_SUITE_P(Shell, NudgeTest,
                          ::testing::Values(NudgeCase{100, 100, 101, 99}, NudgeCase{0, 0, 1, 0},
-                                           NudgeCase{kW - 1, 200, kW - 1, 199},
-                                           NudgeCase{200, kH - 1, 201, kH - 2},
+                                           NudgeCase{kW - 1, 200, kW - 1, 199}, NudgeCase{200, kH - 1, 201, kH - 2},
                                            NudgeCase{kW - 1, kH - 1, kW - 2, kH - 2}));
 
 // ---- The order of a dismissal ---------------------------------------------
@@ -326,11 +321,9 @@ WNDPROC g_saverProc;
 LRESULT CALLBACK RecordingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     static const std::set<UINT> watched = {WM_KEYDOWN, WM_CLOSE, WM_DESTROY, WM_NCDESTROY, WM_TIMER};
     bool watch = watched.count(m) != 0;
-    if (watch)
-        g_recorded.push_back({m, false});
+    if (watch) g_recorded.push_back({m, false});
     LRESULT r = CallWindowProc(g_saverProc, w, m, wp, lp);
-    if (watch)
-        g_recorded.push_back({m, true});
+    if (watch) g_recorded.push_back({m, true});
     return r;
 }
 
@@ -345,9 +338,9 @@ TEST_F(ShellTest, DismissalPostsCloseThenTheWindowIsDestroyedAndTheLoopEnds) {
     EXPECT_EQ(Run("/s"), 0);
     EXPECT_EQ(EndTime(), kInput) << "the loop went on after the destruction";
     std::vector<Recorded> expected = {
-        {WM_KEYDOWN, false}, {WM_KEYDOWN, true},  // WM_CLOSE is posted, not sent
-        {WM_CLOSE, false},   {WM_DESTROY, false}, {WM_DESTROY, true}, {WM_NCDESTROY, false},
-        {WM_NCDESTROY, true}, {WM_CLOSE, true},
+        {WM_KEYDOWN, false},   {WM_KEYDOWN, true},  // WM_CLOSE is posted, not sent
+        {WM_CLOSE, false},     {WM_DESTROY, false},  {WM_DESTROY, true},
+        {WM_NCDESTROY, false}, {WM_NCDESTROY, true}, {WM_CLOSE, true},
     };
     EXPECT_EQ(g_recorded, expected);
 }
@@ -367,8 +360,7 @@ TEST_F(ShellTest, LaterTriggersBeforeTheWindowIsGoneDoNothing) {
     Deadline(kDeadline);
     EXPECT_EQ(Run("/s"), 0);
     int closes = 0;
-    for (const Recorded &r : g_recorded)
-        closes += r.msg == WM_CLOSE && !r.returned;
+    for (const Recorded &r : g_recorded) closes += r.msg == WM_CLOSE && !r.returned;
     EXPECT_EQ(closes, 1);
 }
 
@@ -495,8 +487,7 @@ protected:
     std::vector<HWND> HelpPosted() {
         std::vector<HWND> to;
         MSG m;
-        while (PeekMessage(&m, 0, HelpMessage, HelpMessage, PM_REMOVE))
-            to.push_back(m.hwnd);
+        while (PeekMessage(&m, 0, HelpMessage, HelpMessage, PM_REMOVE)) to.push_back(m.hwnd);
         return to;
     }
     HWND dialog_ = 0, panel_ = 0, control_ = 0;
@@ -553,14 +544,12 @@ std::vector<std::string> DefinitionExports() {
     while (std::getline(def, line)) {
         std::istringstream words(line);
         std::string first;
-        if (!(words >> first) || first[0] == ';')
-            continue;
+        if (!(words >> first) || first[0] == ';') continue;
         if (line[0] != ' ' && line[0] != '\t') {
             inExports = first == "EXPORTS";
             continue;
         }
-        if (inExports)
-            names.push_back(first.substr(0, first.find('@')));
+        if (inExports) names.push_back(first.substr(0, first.find('@')));
     }
     return names;
 }
@@ -576,8 +565,7 @@ TEST(Exports, EveryCallbackOfTheModuleDefinitionIsExportedByName) {
     while (fgets(line, sizeof line, nm)) {
         std::istringstream words(line);
         std::string address, kind, name;
-        if (words >> address >> kind >> name && kind == "T")
-            exported.insert(name);
+        if (words >> address >> kind >> name && kind == "T") exported.insert(name);
     }
     EXPECT_EQ(pclose(nm), 0) << command;
     for (const std::string &name : wanted)

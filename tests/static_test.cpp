@@ -22,8 +22,7 @@ TEST_F(Controls, StaticTextAlignsWrapsAndUnderlines) {
     Make("STATIC", "Old", SS_LEFT, 10, 120, 60, 20, -1);
     Make("STATIC", "&Old", SS_LEFT | SS_NOPREFIX, 10, 140, 60, 20, -1);
     Run();
-    auto left = InkColumns(10, 10, 100, 14), centre = InkColumns(10, 30, 100, 14),
-         right = InkColumns(10, 50, 100, 14);
+    auto left = InkColumns(10, 10, 100, 14), centre = InkColumns(10, 30, 100, 14), right = InkColumns(10, 50, 100, 14);
     EXPECT_LE(left.first, 11);
     EXPECT_GE(right.second, 107);
     int width = left.second - left.first;

@@ -42,8 +42,7 @@ TEST_P(SystemIconTest, IsAShapeOnTransparencyInItsColours) {
     }
     for (size_t corner : {size_t(0), size_t(31), size_t(31 * 32), size_t(32 * 32 - 1)})
         EXPECT_EQ(all[corner], '.') << "corner " << corner;
-    for (const char *p = c.colours; *p; ++p)
-        EXPECT_NE(all.find(*p), std::string::npos) << "colour " << *p;
+    for (const char *p = c.colours; *p; ++p) EXPECT_NE(all.find(*p), std::string::npos) << "colour " << *p;
     EXPECT_NE(LoadIcon(0, MAKEINTRESOURCE(c.id)), 0);
 }
 
@@ -51,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Art, SystemIconTest, ::testing::ValuesIn(kIcons),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SystemIconTest, UnknownIdsHaveNoArt) {
-    for (uint16_t id : {0, 1, 100, 32511, 32517, 32767, 65535})
-        EXPECT_EQ(plat::FindSystemIconArt(id), nullptr) << id;
+    for (uint16_t id : {0, 1, 100, 32511, 32517, 32767, 65535}) EXPECT_EQ(plat::FindSystemIconArt(id), nullptr) << id;
 }
 
 }  // namespace

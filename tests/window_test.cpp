@@ -17,16 +17,15 @@ namespace {
 using WindowTest = testsupport::LoggingWindowTest;
 
 TEST_F(WindowTest, VisiblePopupGetsCreationActivationAndPaintInOrder) {
-    log.SetWatched({WM_NCCREATE, WM_CREATE, WM_SIZE, WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_NCACTIVATE,
-               WM_ACTIVATE, WM_SETFOCUS, WM_PAINT, WM_ERASEBKGND, WM_MOUSEMOVE, WM_SETCURSOR});
-    HWND w = CreateWindowEx(WS_EX_TOPMOST, "Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0,
-                            inst, nullptr);
+    log.SetWatched({WM_NCCREATE, WM_CREATE, WM_SIZE, WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE,
+                    WM_SETFOCUS, WM_PAINT, WM_ERASEBKGND, WM_MOUSEMOVE, WM_SETCURSOR});
+    HWND w = CreateWindowEx(WS_EX_TOPMOST, "Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0, inst, nullptr);
     ASSERT_TRUE(w);
     hl::After(10, [] { hl::Key(VK_ESCAPE); });
     hl::After(20, [w] { DestroyWindow(w); });
     EXPECT_EQ(7, RunUntilQuit());
-    std::vector<UINT> want = {WM_NCCREATE, WM_CREATE,   WM_SIZE,   WM_SHOWWINDOW, WM_ACTIVATEAPP,
-                              WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS,
+    std::vector<UINT> want = {WM_NCCREATE, WM_CREATE, WM_SIZE, WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_NCACTIVATE,
+                              WM_ACTIVATE, WM_SETFOCUS,
                               // the window appeared under the pointer: one movement
                               WM_SETCURSOR, WM_MOUSEMOVE,
                               // then it paints, erasing first
@@ -42,8 +41,8 @@ TEST_F(WindowTest, DestroyingSendsDestroyToParentThenChildren) {
     HWND top = CreateWindow("Logging", "", WS_POPUP, 0, 0, 100, 100, 0, 0, inst, nullptr);
     HWND child = CreateWindow("Logging", "", WS_CHILD, 0, 0, 10, 10, top, (HMENU)5, inst, nullptr);
     DestroyWindow(top);
-    std::vector<Logged> want = {{top, WM_DESTROY, 0, 0}, {child, WM_DESTROY, 0, 0},
-                                {child, WM_NCDESTROY, 0, 0}, {top, WM_NCDESTROY, 0, 0}};
+    std::vector<Logged> want = {
+        {top, WM_DESTROY, 0, 0}, {child, WM_DESTROY, 0, 0}, {child, WM_NCDESTROY, 0, 0}, {top, WM_NCDESTROY, 0, 0}};
     EXPECT_EQ(want, log.Entries());
     EXPECT_FALSE(IsWindow(top));
     EXPECT_FALSE(IsWindow(child));
@@ -104,8 +103,7 @@ TEST_F(DesktopFrames, TopLevelWindowsLeaveTheirFrameToTheDesktopOutsideTheFullSc
     ASSERT_TRUE(RegisterClass(&wc));
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
 
-    HWND desktop = CreateWindowEx(WS_EX_DLGMODALFRAME, "Framed", "t", style, 10, 10, 100, 80, 0, 0,
-                                  inst, nullptr);
+    HWND desktop = CreateWindowEx(WS_EX_DLGMODALFRAME, "Framed", "t", style, 10, 10, 100, 80, 0, 0, inst, nullptr);
     RECT client, window;
     GetClientRect(desktop, &client);
     GetWindowRect(desktop, &window);
@@ -116,10 +114,8 @@ TEST_F(DesktopFrames, TopLevelWindowsLeaveTheirFrameToTheDesktopOutsideTheFullSc
     EXPECT_EQ(100, adjusted.right - adjusted.left);
     EXPECT_EQ(std::vector<uint16_t>{desktop}, hl::Activated());
 
-    HWND full = CreateWindowEx(WS_EX_TOPMOST, "Framed", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0,
-                               inst, nullptr);
-    HWND inside = CreateWindowEx(WS_EX_DLGMODALFRAME, "Framed", "t", style, 10, 10, 100, 80, full, 0,
-                                 inst, nullptr);
+    HWND full = CreateWindowEx(WS_EX_TOPMOST, "Framed", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0, inst, nullptr);
+    HWND inside = CreateWindowEx(WS_EX_DLGMODALFRAME, "Framed", "t", style, 10, 10, 100, 80, full, 0, inst, nullptr);
     GetClientRect(inside, &client);
     EXPECT_LT(client.right, 100);  // its own frame and caption take their part
     EXPECT_LT(client.bottom, 80);

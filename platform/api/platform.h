@@ -17,8 +17,7 @@ namespace plat {
 // With previous null the process neither asks nor counts as a running copy.
 // The display is opened on first need; when it cannot be, the reason goes
 // to stderr once and window creation fails.
-HINSTANCE Start(const Backend *backend, const uint8_t *res, size_t resSize,
-                HINSTANCE *previous);
+HINSTANCE Start(const Backend *backend, const uint8_t *res, size_t resSize, HINSTANCE *previous);
 // Destroys what is left, closes the display and lets go of the instance lock.
 void End();
 // Keeps what the process holds (a typed password) out of core files and

@@ -22,8 +22,7 @@ int MulDiv(int a, int b, int c);
 
 // ---- Profile files -----------------------------------------------------
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file);
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int size,
-                            LPCSTR file);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int size, LPCSTR file);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
 // ---- Extensions of this platform ---------------------------------------

@@ -51,9 +51,9 @@ typedef int32_t LRESULT;
 #define NULL 0
 #endif
 
-#define LOWORD(l) ((WORD)((DWORD)(l) & 0xFFFF))
+#define LOWORD(l) ((WORD)((DWORD)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFF))
-#define LOBYTE(w) ((BYTE)((w) & 0xFF))
+#define LOBYTE(w) ((BYTE)((w)&0xFF))
 #define HIBYTE(w) ((BYTE)(((WORD)(w) >> 8) & 0xFF))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)((WORD)(hi))) << 16)))
 #define MAKELPARAM(lo, hi) ((LPARAM)MAKELONG(lo, hi))
@@ -64,15 +64,19 @@ typedef int32_t LRESULT;
 #define GetGValue(c) ((BYTE)((c) >> 8))
 #define GetBValue(c) ((BYTE)((c) >> 16))
 
-typedef struct tagPOINT { short x, y; } POINT, FAR *LPPOINT;
-typedef struct tagRECT { short left, top, right, bottom; } RECT, FAR *LPRECT;
+typedef struct tagPOINT {
+    short x, y;
+} POINT, FAR *LPPOINT;
+typedef struct tagRECT {
+    short left, top, right, bottom;
+} RECT, FAR *LPRECT;
 typedef const RECT FAR *LPCRECT;
 
-typedef LRESULT (CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef BOOL (CALLBACK *DLGPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef LRESULT (CALLBACK *HOOKPROC)(int, WPARAM, LPARAM);
-typedef void (CALLBACK *TIMERPROC)(HWND, UINT, UINT, DWORD);
-typedef void (FAR *FARPROC)(void);
+typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef BOOL(CALLBACK *DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef LRESULT(CALLBACK *HOOKPROC)(int, WPARAM, LPARAM);
+typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT, DWORD);
+typedef void(FAR *FARPROC)(void);
 
 typedef struct tagMSG {
     HWND hwnd;

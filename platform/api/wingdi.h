@@ -72,9 +72,9 @@ BOOL DeleteObject(HGDIOBJ obj);
 HGDIOBJ GetStockObject(int index);
 HBRUSH CreateSolidBrush(COLORREF color);
 HPEN CreatePen(int style, int width, COLORREF color);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
-                 BYTE quality, BYTE pitchAndFamily, LPCSTR face);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                 BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
+                 LPCSTR face);
 HBITMAP CreateCompatibleBitmap(HDC dc, int cx, int cy);
 BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWORD rop);
 BOOL PatBlt(HDC dc, int x, int y, int cx, int cy, DWORD rop);

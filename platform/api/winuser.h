@@ -182,10 +182,10 @@ short GetKeyState(int vk);
 // ---- Windows, classes, the message loop ---------------------------------
 BOOL RegisterClass(const WNDCLASS FAR *wc);
 BOOL UnregisterClass(LPCSTR className, HINSTANCE inst);
-HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int cx, int cy,
-                  HWND parent, HMENU menuOrId, HINSTANCE inst, LPVOID param);
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
-                    int cx, int cy, HWND parent, HMENU menuOrId, HINSTANCE inst, LPVOID param);
+HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int cx, int cy, HWND parent,
+                  HMENU menuOrId, HINSTANCE inst, LPVOID param);
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int cx, int cy,
+                    HWND parent, HMENU menuOrId, HINSTANCE inst, LPVOID param);
 BOOL DestroyWindow(HWND wnd);
 LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

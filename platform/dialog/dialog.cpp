@@ -71,8 +71,7 @@ BaseUnits UnitsOf(HWND dlg) {
 
 // Windows 3.1 draws the text of dialogs in bold.
 HFONT CreateTemplateFont(const res::DialogTemplate &t) {
-    return CreateFont(-MulDiv(t.pointSize, 96, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0,
-                      t.faceName.c_str());
+    return CreateFont(-MulDiv(t.pointSize, 96, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, t.faceName.c_str());
 }
 
 void NoteFocus(HWND dlg) {
@@ -137,8 +136,7 @@ void Abandon(HWND dlg, ModalRun *run) {
 // Creates the box and its controls, disables the owner and runs
 // WM_INITDIALOG. Returns 0 (with the owner enabled again) when a window
 // cannot be created.
-HWND CreateBox(HINSTANCE inst, const res::DialogTemplate &t, ModalRun *run, DLGPROC proc,
-               LPARAM param) {
+HWND CreateBox(HINSTANCE inst, const res::DialogTemplate &t, ModalRun *run, DLGPROC proc, LPARAM param) {
     HFONT font = (t.style & DS_SETFONT) ? CreateTemplateFont(t) : 0;
     BaseUnits units = MeasureBaseUnits(font);
 
@@ -151,9 +149,8 @@ HWND CreateBox(HINSTANCE inst, const res::DialogTemplate &t, ModalRun *run, DLGP
     if (!(t.style & DS_ABSALIGN) && run->owner) ClientToScreen(run->owner, &origin);
 
     const char *cls = t.className.empty() ? kDialogClass : t.className.c_str();
-    HWND dlg = CreateWindowEx(exStyle, cls, t.caption.c_str(), t.style & ~WS_VISIBLE,
-                              origin.x + frame.left, origin.y + frame.top,
-                              frame.right - frame.left, frame.bottom - frame.top, run->owner, 0,
+    HWND dlg = CreateWindowEx(exStyle, cls, t.caption.c_str(), t.style & ~WS_VISIBLE, origin.x + frame.left,
+                              origin.y + frame.top, frame.right - frame.left, frame.bottom - frame.top, run->owner, 0,
                               inst, nullptr);
     if (!dlg) {
         if (font) DeleteObject(font);
@@ -176,9 +173,8 @@ HWND CreateBox(HINSTANCE inst, const res::DialogTemplate &t, ModalRun *run, DLGP
     WORD defId = IDOK;
     bool defFound = false;
     for (const res::DialogItem &item : t.items) {
-        HWND ctl = CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(),
-                                  item.style, MulDiv(item.x, units.x, 4),
-                                  MulDiv(item.y, units.y, 8), MulDiv(item.cx, units.x, 4),
+        HWND ctl = CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(), item.style,
+                                  MulDiv(item.x, units.x, 4), MulDiv(item.y, units.y, 8), MulDiv(item.cx, units.x, 4),
                                   MulDiv(item.cy, units.y, 8), dlg, (HMENU)item.id, inst, nullptr);
         if (!ctl) {
             Abandon(dlg, run);
@@ -222,8 +218,7 @@ void RunLoop(HWND dlg, const ModalRun &run, int filterCode) {
 
 }  // namespace
 
-int RunModal(HINSTANCE inst, const res::DialogTemplate &tmpl, HWND owner, DLGPROC proc,
-             LPARAM param, int filterCode) {
+int RunModal(HINSTANCE inst, const res::DialogTemplate &tmpl, HWND owner, DLGPROC proc, LPARAM param, int filterCode) {
     ModalRun run;
     run.owner = TopLevelOf(owner);
     HWND dlg = CreateBox(inst, tmpl, &run, proc, param);
@@ -241,8 +236,7 @@ int RunModal(HINSTANCE inst, const res::DialogTemplate &tmpl, HWND owner, DLGPRO
 
 std::vector<HWND> Controls(HWND dlg) {
     std::vector<HWND> controls;
-    for (HWND ctl = GetWindow(dlg, GW_CHILD); ctl; ctl = GetWindow(ctl, GW_HWNDNEXT))
-        controls.push_back(ctl);
+    for (HWND ctl = GetWindow(dlg, GW_CHILD); ctl; ctl = GetWindow(ctl, GW_HWNDNEXT)) controls.push_back(ctl);
     return controls;
 }
 
@@ -304,14 +298,10 @@ void SyncDefaultLook(HWND dlg, bool force) {
     st->lookDefId = st->defId;
 
     UINT focusCode = focusCtl ? DialogCode(focusCtl) : 0;
-    HWND target = (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
-                      ? focusCtl
-                      : GetDlgItem(dlg, st->defId);
+    HWND target = (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) ? focusCtl : GetDlgItem(dlg, st->defId);
     for (HWND ctl : Controls(dlg))
-        if (ctl != target && (DialogCode(ctl) & DLGC_DEFPUSHBUTTON))
-            SendMessage(ctl, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-    if (target && (DialogCode(target) & DLGC_UNDEFPUSHBUTTON))
-        SendMessage(target, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        if (ctl != target && (DialogCode(ctl) & DLGC_DEFPUSHBUTTON)) SendMessage(ctl, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (target && (DialogCode(target) & DLGC_UNDEFPUSHBUTTON)) SendMessage(target, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
 }  // namespace plat::dlg
@@ -339,11 +329,8 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     DialogState *st = Find(dlg);
     if (!st) return DefWindowProc(dlg, msg, wParam, lParam);
     switch (msg) {
-    case WM_CLOSE:
-        PostMessage(dlg, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dlg, IDCANCEL), BN_CLICKED));
-        return 0;
-    case DM_GETDEFID:
-        return MAKELONG(st->defId, DC_HASDEFID);
+    case WM_CLOSE: PostMessage(dlg, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dlg, IDCANCEL), BN_CLICKED)); return 0;
+    case DM_GETDEFID: return MAKELONG(st->defId, DC_HASDEFID);
     case DM_SETDEFID:
         st->defId = wParam;
         SyncDefaultLook(dlg, true);
@@ -354,9 +341,7 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         else
             FocusControl(dlg, GetNextDlgTabItem(dlg, ControlOf(dlg, GetFocus()), wParam != 0));
         return 0;
-    case WM_ERASEBKGND:
-        EraseBackground(dlg, (HDC)wParam);
-        return 1;
+    case WM_ERASEBKGND: EraseBackground(dlg, (HDC)wParam); return 1;
     case WM_ACTIVATE:
         // A box not shown yet is activated by the focus its creation sets;
         // that focus stands.
@@ -365,11 +350,8 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         else if (IsWindowVisible(dlg))
             RestoreFocus(dlg);
         return 0;
-    case WM_SETFOCUS:
-        RestoreFocus(dlg);
-        return 0;
-    case WM_GETFONT:
-        return st->font;
+    case WM_SETFOCUS: RestoreFocus(dlg); return 0;
+    case WM_GETFONT: return st->font;
     }
     return DefWindowProc(dlg, msg, wParam, lParam);
 }
@@ -378,8 +360,7 @@ int DialogBoxParam(HINSTANCE inst, LPCSTR templateName, HWND owner, DLGPROC proc
     res::Blob blob;
     res::DialogTemplate tmpl;
     std::string error;
-    if (!res::Find(res::RT_DIALOG, templateName, &blob) || !res::ParseDialog(blob, &tmpl, &error))
-        return -1;
+    if (!res::Find(res::RT_DIALOG, templateName, &blob) || !res::ParseDialog(blob, &tmpl, &error)) return -1;
     return RunModal(inst, tmpl, owner, proc, param, MSGF_DIALOGBOX);
 }
 
@@ -418,13 +399,9 @@ LRESULT SendDlgItemMessage(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lPa
     return ctl ? SendMessage(ctl, msg, wParam, lParam) : 0;
 }
 
-void CheckDlgButton(HWND dlg, int id, UINT check) {
-    SendDlgItemMessage(dlg, id, BM_SETCHECK, check, 0);
-}
+void CheckDlgButton(HWND dlg, int id, UINT check) { SendDlgItemMessage(dlg, id, BM_SETCHECK, check, 0); }
 
-UINT IsDlgButtonChecked(HWND dlg, int id) {
-    return (UINT)SendDlgItemMessage(dlg, id, BM_GETCHECK, 0, 0);
-}
+UINT IsDlgButtonChecked(HWND dlg, int id) { return (UINT)SendDlgItemMessage(dlg, id, BM_GETCHECK, 0, 0); }
 
 void CheckRadioButton(HWND dlg, int first, int last, int check) {
     for (HWND ctl : Controls(dlg)) {

@@ -15,15 +15,12 @@ inline constexpr char kDialogClass[] = "#32770";
 // Creates the box from a parsed template, runs its modal loop with the given
 // message-filter code until EndDialog, destroys it and returns the EndDialog
 // value; -1 when the box cannot be created.
-int RunModal(HINSTANCE inst, const res::DialogTemplate &tmpl, HWND owner, DLGPROC proc,
-             LPARAM param, int filterCode);
+int RunModal(HINSTANCE inst, const res::DialogTemplate &tmpl, HWND owner, DLGPROC proc, LPARAM param, int filterCode);
 
 inline DWORD StyleOf(HWND wnd) { return (DWORD)GetWindowLong(wnd, GWL_STYLE); }
 // Visible and enabled by its own style bits, so that the controls of a box
 // not yet shown count as visible.
-inline bool Usable(HWND ctl) {
-    return (StyleOf(ctl) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
-}
+inline bool Usable(HWND ctl) { return (StyleOf(ctl) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
 
 // The dialog's controls in template (tab) order.
 std::vector<HWND> Controls(HWND dlg);

@@ -46,16 +46,13 @@ void PressDefault(HWND dlg, HWND ctl, UINT code) {
     SendMessage(dlg, WM_COMMAND, id, MAKELONG(button, BN_CLICKED));
 }
 
-void Cancel(HWND dlg) {
-    SendMessage(dlg, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dlg, IDCANCEL), BN_CLICKED));
-}
+void Cancel(HWND dlg) { SendMessage(dlg, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dlg, IDCANCEL), BN_CLICKED)); }
 
 // Alt+F4, Alt+Tab, Alt+Esc and Ctrl+Esc go to the dialog window itself,
 // whichever control has the focus, so that its procedure sees the system
 // command that the default handling makes of them and may claim it.
 bool IsSwitchKey(const MSG &msg) {
-    if (msg.message == WM_SYSKEYDOWN)
-        return msg.wParam == VK_F4 || msg.wParam == VK_TAB || msg.wParam == VK_ESCAPE;
+    if (msg.message == WM_SYSKEYDOWN) return msg.wParam == VK_F4 || msg.wParam == VK_TAB || msg.wParam == VK_ESCAPE;
     return msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && Down(VK_CONTROL);
 }
 
@@ -76,12 +73,8 @@ bool HandleKeyDown(HWND dlg, const MSG &msg) {
         if (code & DLGC_WANTARROWS) return false;
         MoveInGroup(dlg, ctl, msg.wParam == VK_LEFT || msg.wParam == VK_UP);
         return true;
-    case VK_RETURN:
-        PressDefault(dlg, ctl, code);
-        return true;
-    case VK_ESCAPE:
-        Cancel(dlg);
-        return true;
+    case VK_RETURN: PressDefault(dlg, ctl, code); return true;
+    case VK_ESCAPE: Cancel(dlg); return true;
     }
     return false;
 }
@@ -95,8 +88,7 @@ bool IsStaticClass(HWND ctl) {
 // The letter that follows the first single '&' of a label, 0 when none.
 uint8_t MnemonicOf(HWND ctl) {
     UINT code = DialogCode(ctl);
-    if (!(code & (DLGC_STATIC | DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON |
-                  DLGC_RADIOBUTTON)))
+    if (!(code & (DLGC_STATIC | DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)))
         return 0;  // edit fields hold the user's text, not a label
     if ((code & DLGC_STATIC) && (StyleOf(ctl) & SS_NOPREFIX) && IsStaticClass(ctl)) return 0;
     std::string text(GetWindowTextLength(ctl) + 1, '\0');

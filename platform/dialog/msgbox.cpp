@@ -22,12 +22,8 @@ struct ButtonSet {
 
 // By MB_OK .. MB_RETRYCANCEL, the low four bits of the type.
 constexpr ButtonSet kButtonSets[] = {
-    {1, {IDOK}},
-    {2, {IDOK, IDCANCEL}},
-    {3, {IDABORT, IDRETRY, IDIGNORE}},
-    {3, {IDYES, IDNO, IDCANCEL}},
-    {2, {IDYES, IDNO}},
-    {2, {IDRETRY, IDCANCEL}},
+    {1, {IDOK}},        {2, {IDOK, IDCANCEL}},    {3, {IDABORT, IDRETRY, IDIGNORE}}, {3, {IDYES, IDNO, IDCANCEL}},
+    {2, {IDYES, IDNO}}, {2, {IDRETRY, IDCANCEL}},
 };
 
 const char *ButtonText(WORD id) {
@@ -108,21 +104,16 @@ void Layout(HWND dlg, const Box &box) {
     int buttonY = py(kMarginY) * 2 + top;
     int clientHeight = buttonY + buttonHeight + py(kMarginY);
 
-    if (icon)
-        MoveWindow(icon, px(kMarginX), py(kMarginY) + (top - iconHeight) / 2, iconWidth,
-                   iconHeight, FALSE);
-    MoveWindow(GetDlgItem(dlg, kTextId), textX, py(kMarginY) + (top - textHeight) / 2,
-               textWidth, textHeight, FALSE);
+    if (icon) MoveWindow(icon, px(kMarginX), py(kMarginY) + (top - iconHeight) / 2, iconWidth, iconHeight, FALSE);
+    MoveWindow(GetDlgItem(dlg, kTextId), textX, py(kMarginY) + (top - textHeight) / 2, textWidth, textHeight, FALSE);
     int x = (clientWidth - rowWidth) / 2;
     for (int i = 0; i < box.buttons.count; ++i) {
-        MoveWindow(GetDlgItem(dlg, box.buttons.ids[i]), x, buttonY, buttonWidth, buttonHeight,
-                   FALSE);
+        MoveWindow(GetDlgItem(dlg, box.buttons.ids[i]), x, buttonY, buttonWidth, buttonHeight, FALSE);
         x += buttonWidth + px(kButtonGap);
     }
 
     RECT frame = {0, 0, (short)clientWidth, (short)clientHeight};
-    AdjustWindowRectEx(&frame, (DWORD)GetWindowLong(dlg, GWL_STYLE), FALSE,
-                       (DWORD)GetWindowLong(dlg, GWL_EXSTYLE));
+    AdjustWindowRectEx(&frame, (DWORD)GetWindowLong(dlg, GWL_STYLE), FALSE, (DWORD)GetWindowLong(dlg, GWL_EXSTYLE));
     int width = frame.right - frame.left, height = frame.bottom - frame.top;
     MoveWindow(dlg, (screenWidth - width) / 2, (screenHeight - height) / 2, width, height, FALSE);
 }
@@ -133,11 +124,9 @@ BOOL CALLBACK MessageBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         const Box &box = *static_cast<const Box *>(GetFarPointer(lParam));
         g_boxes[dlg] = &box;
         Layout(dlg, box);
-        if (LPCSTR icon = IconName(box.type))
-            SendDlgItemMessage(dlg, kIconId, STM_SETICON, LoadIcon(0, icon), 0);
+        if (LPCSTR icon = IconName(box.type)) SendDlgItemMessage(dlg, kIconId, STM_SETICON, LoadIcon(0, icon), 0);
         // Close would have nothing to answer.
-        if (!CancelResult(box.buttons))
-            EnableMenuItem(GetSystemMenu(dlg, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+        if (!CancelResult(box.buttons)) EnableMenuItem(GetSystemMenu(dlg, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
         SendMessage(dlg, WM_NEXTDLGCTL, GetDlgItem(dlg, box.buttons.ids[DefaultIndex(box)]), TRUE);
         return FALSE;
     }
@@ -153,9 +142,7 @@ BOOL CALLBACK MessageBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (result) EndDialog(dlg, result);
         return TRUE;
     }
-    case WM_NCDESTROY:
-        g_boxes.erase(dlg);
-        return FALSE;
+    case WM_NCDESTROY: g_boxes.erase(dlg); return FALSE;
     }
     return FALSE;
 }
@@ -189,8 +176,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     int defaultIndex = DefaultIndex(box);
     for (int i = 0; i < box.buttons.count; ++i) {
         WORD id = box.buttons.ids[i];
-        DWORD style = WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
-                      (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        DWORD style = WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         tmpl.items.push_back(Control("BUTTON", ButtonText(id), style, id));
     }
 

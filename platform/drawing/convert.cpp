@@ -40,11 +40,16 @@ void CopyIndices(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPi
     const size_t n = (size_t)width;
     if (n > 128 || n < 4)
         for (; height > 0; --height, from += fromPitch, to += toPitch) std::memmove(to, from, n);
-    else if (n > 64) CopyRowsInPieces<16, 8>(from, fromPitch, to, toPitch, n, height);
-    else if (n > 32) CopyRowsInPieces<16, 4>(from, fromPitch, to, toPitch, n, height);
-    else if (n >= 16) CopyRowsInPieces<16, 2>(from, fromPitch, to, toPitch, n, height);
-    else if (n >= 8) CopyRowsInPieces<8, 2>(from, fromPitch, to, toPitch, n, height);
-    else CopyRowsInPieces<4, 2>(from, fromPitch, to, toPitch, n, height);
+    else if (n > 64)
+        CopyRowsInPieces<16, 8>(from, fromPitch, to, toPitch, n, height);
+    else if (n > 32)
+        CopyRowsInPieces<16, 4>(from, fromPitch, to, toPitch, n, height);
+    else if (n >= 16)
+        CopyRowsInPieces<16, 2>(from, fromPitch, to, toPitch, n, height);
+    else if (n >= 8)
+        CopyRowsInPieces<8, 2>(from, fromPitch, to, toPitch, n, height);
+    else
+        CopyRowsInPieces<4, 2>(from, fromPitch, to, toPitch, n, height);
 }
 
 void FillIndices(uint8_t *to, size_t toPitch, int width, int height, uint8_t index) {
@@ -94,8 +99,8 @@ void ExpandRow(const uint8_t *from, const uint32_t *palette, uint32_t *to, int w
 
 }  // namespace
 
-void ConvertIndices(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r, int scale,
-                    uint32_t *dst, int dstPitch) {
+void ConvertIndices(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r, int scale, uint32_t *dst,
+                    int dstPitch) {
     if (r.empty() || scale < 1) return;
     const int width = r.width();
     for (int y = r.top; y < r.bottom; ++y) {

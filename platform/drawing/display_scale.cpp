@@ -52,12 +52,12 @@ int ChooseScale(const char *wubrixScale, double dpi, int width, int height, std:
         long asked = std::strtol(wubrixScale, &end, 10);
         bool number = end != wubrixScale && *end == '\0' && errno == 0;
         if (number && asked >= 1 && asked <= largest) return int(asked);
-        *complaint = std::string("WUBRIX_SCALE=") + wubrixScale +
-                     (number && asked > largest
-                          ? " is too large for a " + std::to_string(width) + "x" + std::to_string(height) +
-                                " screen (at most " + std::to_string(largest) + ")"
-                          : " is not a whole number from 1 up") +
-                     "; choosing the scale from the desktop";
+        *complaint =
+            std::string("WUBRIX_SCALE=") + wubrixScale +
+            (number && asked > largest ? " is too large for a " + std::to_string(width) + "x" + std::to_string(height) +
+                                             " screen (at most " + std::to_string(largest) + ")"
+                                       : " is not a whole number from 1 up") +
+            "; choosing the scale from the desktop";
     }
     return std::min(ScaleForDpi(dpi), largest);
 }

@@ -337,8 +337,8 @@ int TextWidth(const Font *f, const char *ansi, int count) {
     return width;
 }
 
-void Draw(const Font *f, uint8_t *pixels, int pitch, int x, int y, const char *ansi, int count,
-          uint8_t color, const Rect *clips, int clipCount) {
+void Draw(const Font *f, uint8_t *pixels, int pitch, int x, int y, const char *ansi, int count, uint8_t color,
+          const Rect *clips, int clipCount) {
     if (count < 0) count = static_cast<int>(strlen(ansi));
     for (int i = 0; i < count; i++) {
         const Glyph &g = f->glyphs[static_cast<uint8_t>(ansi[i])];

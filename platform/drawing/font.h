@@ -33,8 +33,8 @@ int TextWidth(const Font *f, const char *ansi, int count);
 // pixel, pitch pixels a row, clipped to each of the clip rectangles (pixels outside all
 // of them are left untouched; none: nothing is drawn). The clip rectangles
 // must lie inside the buffer. Only ink is drawn; the background is left.
-void Draw(const Font *f, uint8_t *pixels, int pitch, int x, int y, const char *ansi, int count,
-          uint8_t color, const Rect *clips, int clipCount);
+void Draw(const Font *f, uint8_t *pixels, int pitch, int x, int y, const char *ansi, int count, uint8_t color,
+          const Rect *clips, int clipCount);
 // True when f is the built-in fallback font.
 bool IsBuiltin(const Font *f);
 

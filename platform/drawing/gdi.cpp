@@ -168,8 +168,14 @@ void PenLine(DC &dc, int x0, int y0, int x1, int y1, bool lastPoint) {
                 }
         if (x0 == x1 && y0 == y1) break;
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
     Touched(c, bounds);
 }
@@ -218,18 +224,15 @@ namespace test {
 int LiveGdiObjects() { return GdiObjectCount(); }
 }  // namespace test
 
-uint32_t ToPixel(COLORREF c) {
-    return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
-}
+uint32_t ToPixel(COLORREF c) { return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c); }
 
 COLORREF SysColor(int index) {
-    static const COLORREF kScheme[] = {
-        RGB(192, 192, 192), RGB(192, 192, 192), RGB(0, 0, 128),     RGB(255, 255, 255),
-        RGB(255, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
-        RGB(0, 0, 0),       RGB(255, 255, 255), RGB(192, 192, 192), RGB(192, 192, 192),
-        RGB(255, 255, 255), RGB(0, 0, 128),     RGB(255, 255, 255), RGB(192, 192, 192),
-        RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(0, 0, 0),
-        RGB(255, 255, 255)};
+    static const COLORREF kScheme[] = {RGB(192, 192, 192), RGB(192, 192, 192), RGB(0, 0, 128),     RGB(255, 255, 255),
+                                       RGB(255, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
+                                       RGB(0, 0, 0),       RGB(255, 255, 255), RGB(192, 192, 192), RGB(192, 192, 192),
+                                       RGB(255, 255, 255), RGB(0, 0, 128),     RGB(255, 255, 255), RGB(192, 192, 192),
+                                       RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(0, 0, 0),
+                                       RGB(255, 255, 255)};
     if (index < 0 || index >= (int)(sizeof kScheme / sizeof kScheme[0])) return 0;
     return kScheme[index];
 }
@@ -251,12 +254,13 @@ HDC GetWindowDCInternal(HWND hwnd, bool wholeWindow, const Rect *clipClient) {
     const Rect &base = wholeWindow ? w->window : w->client;
     dc.originX = base.left;
     dc.originY = base.top;
-    if (IsReallyVisible(w)) VisibleRegion(w, wholeWindow, &dc.clip);
-    else dc.clip.clear();
+    if (IsReallyVisible(w))
+        VisibleRegion(w, wholeWindow, &dc.clip);
+    else
+        dc.clip.clear();
     if (clipClient)
         ClipRegion(dc.clip, Rect{w->client.left + clipClient->left, w->client.top + clipClient->top,
-                                 w->client.left + clipClient->right,
-                                 w->client.top + clipClient->bottom});
+                                 w->client.left + clipClient->right, w->client.top + clipClient->bottom});
     return h;
 }
 
@@ -306,9 +310,18 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
         dc->bitmap = obj;
         SetRegion(dc->clip, Rect{0, 0, o->bitmap.width, o->bitmap.height});
         return old;
-    case Kind::Brush: old = dc->brush; dc->brush = obj; return old;
-    case Kind::Pen: old = dc->pen; dc->pen = obj; return old;
-    case Kind::Font: old = dc->font; dc->font = obj; return old;
+    case Kind::Brush:
+        old = dc->brush;
+        dc->brush = obj;
+        return old;
+    case Kind::Pen:
+        old = dc->pen;
+        dc->pen = obj;
+        return old;
+    case Kind::Font:
+        old = dc->font;
+        dc->font = obj;
+        return old;
     default: return 0;
     }
 }
@@ -342,8 +355,7 @@ HPEN CreatePen(int style, int, COLORREF color) {
     return h;
 }
 
-HFONT CreateFont(int height, int, int, int, int weight, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE,
-                 BYTE, LPCSTR face) {
+HFONT CreateFont(int height, int, int, int, int weight, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, LPCSTR face) {
     int pixels = height < 0 ? -height : height;
     int points = std::max(1, (pixels * 72 + 48) / 96);
     return NewFont(face ? face : "System", points, weight >= FW_BOLD);
@@ -397,8 +409,8 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWOR
     Rect area = Intersect(Intersect(target, fromSource), Rect{0, 0, dc.width, dc.height});
     // The indices copy as they are when the source's colours start the
     // target's palette; otherwise each is matched once.
-    bool same = sc.palette == dc.palette || (sc.paletteSize <= dc.paletteSize &&
-                std::equal(sc.palette, sc.palette + sc.paletteSize, dc.palette));
+    bool same = sc.palette == dc.palette ||
+                (sc.paletteSize <= dc.paletteSize && std::equal(sc.palette, sc.palette + sc.paletteSize, dc.palette));
     uint8_t translate[256];
     if (!same)
         for (int k = 0; k < sc.paletteSize; ++k) translate[k] = IndexFor(dc, sc.palette[k]);
@@ -409,7 +421,8 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWOR
         uint8_t *to = &IndexAt(dc, i.left, i.top);
         if (sc.solid >= 0)
             FillIndices(to, dc.width, i.width(), i.height(), same ? (uint8_t)sc.solid : translate[sc.solid]);
-        else if (same) CopyIndices(from, sc.width, to, dc.width, i.width(), i.height());
+        else if (same)
+            CopyIndices(from, sc.width, to, dc.width, i.width(), i.height());
         else
             for (int n = i.height(); n > 0; --n, from += sc.width, to += dc.width)
                 for (int k = 0; k < i.width(); ++k) to[k] = translate[from[k]];
@@ -427,8 +440,7 @@ int FillRect(HDC h, LPCRECT rect, HBRUSH brush) {
     Object *br = Get(brush, Kind::Brush);
     if (!dc || !rect || !br) return 0;
     if (!br->nullStyle)
-        FillDevice(*dc, Device(*dc, rect->left, rect->top, rect->right, rect->bottom),
-                   ToPixel(br->color));
+        FillDevice(*dc, Device(*dc, rect->left, rect->top, rect->right, rect->bottom), ToPixel(br->color));
     return 1;
 }
 

@@ -28,8 +28,8 @@ void DrawRun(DC &dc, int x, int y, const char *text, int count, const Region &cl
     // The clip rectangles must lie inside the canvas.
     Region inside = clip;
     ClipRegion(inside, Rect{0, 0, c.width, c.height});
-    font::Draw(f, c.pixels, c.width, r.left, r.top, text, count, IndexFor(c, ToPixel(dc.textColor)),
-               inside.data(), (int)inside.size());
+    font::Draw(f, c.pixels, c.width, r.left, r.top, text, count, IndexFor(c, ToPixel(dc.textColor)), inside.data(),
+               (int)inside.size());
     Touched(c, r);
 }
 
@@ -73,8 +73,8 @@ void DrawLine(DC &dc, int x, int y, const Line &line, const Region &clip) {
 
 // Breaks text into lines: at line feeds, and with word wrap at blanks so
 // that each line fits width.
-std::vector<Line> BreakLines(font::Font *f, const char *text, int count, int width, bool wrap,
-                             bool single, bool prefixes) {
+std::vector<Line> BreakLines(font::Font *f, const char *text, int count, int width, bool wrap, bool single,
+                             bool prefixes) {
     std::vector<Line> lines;
     int start = 0;
     while (start <= count) {
@@ -92,8 +92,7 @@ std::vector<Line> BreakLines(font::Font *f, const char *text, int count, int wid
                 for (size_t i = pos; i < t.size(); ++i) {
                     if (t[i] == ' ') lastBreak = i;
                     if (font::TextWidth(f, t.data() + pos, (int)(i - pos + 1)) > width) {
-                        lineEnd = lastBreak != std::string::npos && lastBreak > pos ? lastBreak
-                                                                                    : std::max(i, pos + 1);
+                        lineEnd = lastBreak != std::string::npos && lastBreak > pos ? lastBreak : std::max(i, pos + 1);
                         break;
                     }
                 }
@@ -134,31 +133,34 @@ int DrawText(HDC h, LPCSTR text, int count, LPRECT rect, UINT format) {
     font::Font *f = FontOf(*dc);
     int lineHeight = font::Height(f);
     int width = rect->right - rect->left;
-    std::vector<Line> lines = BreakLines(f, text, count, width, format & DT_WORDBREAK,
-                                         format & DT_SINGLELINE, !(format & DT_NOPREFIX));
+    std::vector<Line> lines =
+        BreakLines(f, text, count, width, format & DT_WORDBREAK, format & DT_SINGLELINE, !(format & DT_NOPREFIX));
     int total = lineHeight * (int)lines.size();
     if (format & DT_CALCRECT) {
         int widest = 0;
-        for (const Line &l : lines)
-            widest = std::max(widest, font::TextWidth(f, l.text.data(), (int)l.text.size()));
+        for (const Line &l : lines) widest = std::max(widest, font::TextWidth(f, l.text.data(), (int)l.text.size()));
         rect->right = (short)(rect->left + widest);
         rect->bottom = (short)(rect->top + total);
         return total;
     }
     int y = rect->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-        else if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
+        if (format & DT_VCENTER)
+            y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect->bottom - lineHeight;
     }
     Region clip = dc->clip;
     if (!(format & DT_NOCLIP))
-        ClipRegion(clip, Rect{rect->left + dc->originX, rect->top + dc->originY,
-                              rect->right + dc->originX, rect->bottom + dc->originY});
+        ClipRegion(clip, Rect{rect->left + dc->originX, rect->top + dc->originY, rect->right + dc->originX,
+                              rect->bottom + dc->originY});
     for (const Line &l : lines) {
         int w = font::TextWidth(f, l.text.data(), (int)l.text.size());
         int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (width - w) / 2;
-        else if (format & DT_RIGHT) x = rect->right - w;
+        if (format & DT_CENTER)
+            x = rect->left + (width - w) / 2;
+        else if (format & DT_RIGHT)
+            x = rect->right - w;
         DrawLine(*dc, x, y, l, clip);
         y += lineHeight;
     }

@@ -13,19 +13,15 @@ Rect Union(const Rect &a, const Rect &b) {
                 std::max(a.bottom, b.bottom)};
 }
 
-bool Contains(const Rect &r, int x, int y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
+bool Contains(const Rect &r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 Rect ToRect(const RECT &r) { return Rect{r.left, r.top, r.right, r.bottom}; }
 
-RECT ToRECT(const Rect &r) {
-    return RECT{(short)r.left, (short)r.top, (short)r.right, (short)r.bottom};
-}
+RECT ToRECT(const Rect &r) { return RECT{(short)r.left, (short)r.top, (short)r.right, (short)r.bottom}; }
 
 void Subtract(Region &region, const Rect &cut) {
-    if (cut.empty() || std::none_of(region.begin(), region.end(),
-                                    [&](const Rect &r) { return !Intersect(r, cut).empty(); }))
+    if (cut.empty() ||
+        std::none_of(region.begin(), region.end(), [&](const Rect &r) { return !Intersect(r, cut).empty(); }))
         return;
     Region out;
     out.reserve(region.size() + 4);

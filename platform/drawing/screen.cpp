@@ -9,9 +9,8 @@ namespace plat {
 
 namespace {
 
-constexpr uint32_t kStandard[16] = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+constexpr uint32_t kStandard[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                                    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 constexpr int kCube = 20;  // where the colour cube starts: 216 entries, symmetric about 127.5
 
 constexpr std::array<uint32_t, 256> MakePalette() {
@@ -68,9 +67,7 @@ uint8_t ScreenIndex(uint32_t rgb) {
 
 Screen &TheScreen() { return g_screen; }
 
-void ResetScreen() {
-    g_screen = Screen{};
-}
+void ResetScreen() { g_screen = Screen{}; }
 
 bool InitScreen(int width, int height) {
     g_screen.width = width;
@@ -107,7 +104,7 @@ void MarkDirty(const Rect &r) {
 bool PresentScreen() {
     if (g_screen.dirty.empty() || !CurrentBackend()) return false;
     CurrentBackend()->present(g_screen.pixels.data(), g_screen.width, kScreenPalette, g_screen.dirty.data(),
-                  (int)g_screen.dirty.size());
+                              (int)g_screen.dirty.size());
     g_screen.dirty.clear();
     return true;
 }

@@ -46,12 +46,10 @@ State g_state;
 
 void Push(InputEvent ev) {
     ev.time = g_state.now;
-    ev.x = ev.kind == InputEvent::MouseMove || ev.kind == InputEvent::ButtonDown ||
-                   ev.kind == InputEvent::ButtonUp
+    ev.x = ev.kind == InputEvent::MouseMove || ev.kind == InputEvent::ButtonDown || ev.kind == InputEvent::ButtonUp
                ? ev.x
                : g_state.px;
-    if (ev.kind != InputEvent::MouseMove && ev.kind != InputEvent::ButtonDown &&
-        ev.kind != InputEvent::ButtonUp)
+    if (ev.kind != InputEvent::MouseMove && ev.kind != InputEvent::ButtonDown && ev.kind != InputEvent::ButtonUp)
         ev.y = g_state.py;
     g_state.input.push_back(ev);
 }
@@ -101,9 +99,9 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             g_state.input.pop_front();
             return true;
         }
-        auto next = std::min_element(g_state.actions.begin(), g_state.actions.end(), [](const Action &a, const Action &b) {
-            return a.time != b.time ? a.time < b.time : a.order < b.order;
-        });
+        auto next = std::min_element(
+            g_state.actions.begin(), g_state.actions.end(),
+            [](const Action &a, const Action &b) { return a.time != b.time ? a.time < b.time : a.order < b.order; });
         if (next != g_state.actions.end() && (deadline == UINT32_MAX || next->time <= deadline)) {
             Action a = std::move(*next);
             g_state.actions.erase(next);
@@ -244,13 +242,17 @@ void Type(const char *text) {
         std::memcpy(one, p, std::min<size_t>(len, std::strlen(p)));
         uint16_t vk = 0;
         unsigned mods = 0;
-        if (c >= 'a' && c <= 'z') vk = (uint16_t)(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            vk = (uint16_t)(c - 'a' + 'A');
         else if (c >= 'A' && c <= 'Z') {
             vk = c;
             mods = MOD_SHIFT;
-        } else if (c >= '0' && c <= '9') vk = c;
-        else if (c == ' ') vk = 0x20;
-        else vk = 0xBA;  // some punctuation key; the text says what it types
+        } else if (c >= '0' && c <= '9')
+            vk = c;
+        else if (c == ' ')
+            vk = 0x20;
+        else
+            vk = 0xBA;  // some punctuation key; the text says what it types
         Key(vk, mods, one);
         p += len;
     }

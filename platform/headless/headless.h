@@ -71,5 +71,4 @@ void Pointer(int *x, int *y);
 // backend then ended it with a Quit event.
 bool BlockedForever();
 
-
 }  // namespace plat::headless

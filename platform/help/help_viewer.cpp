@@ -19,10 +19,10 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr int kWidth = 420, kHeight = 320;
 
 // Pixels of the layout.
-constexpr int kMargin = 10;      // around the page's text
-constexpr int kTitleGap = 6;     // between the title and the rule under it
+constexpr int kMargin = 10;   // around the page's text
+constexpr int kTitleGap = 6;  // between the title and the rule under it
 constexpr int kBulletIndent = 14;
-constexpr int kBarPadding = 7;   // around the Close button
+constexpr int kBarPadding = 7;  // around the Close button
 
 // The one viewer of the process and what it shows.
 struct Viewer {
@@ -53,8 +53,7 @@ int LineHeight() {
 int GapBefore(const Block *prev, const Block &b, int line) {
     if (!prev) return 0;
     if (b.kind == Block::Heading) return line;
-    if (prev->kind == Block::Heading || (prev->kind == Block::Item && b.kind == Block::Item))
-        return 2;
+    if (prev->kind == Block::Heading || (prev->kind == Block::Item && b.kind == Block::Item)) return 2;
     return line / 2;
 }
 
@@ -87,9 +86,7 @@ Areas AreasOf(HWND wnd) {
     return a;
 }
 
-int MaxScroll(const Areas &a) {
-    return std::max(0, g_viewer.pageHeight - (a.page.bottom - a.page.top));
-}
+int MaxScroll(const Areas &a) { return std::max(0, g_viewer.pageHeight - (a.page.bottom - a.page.top)); }
 
 // Places every block on the page, once per topic: painting then draws only
 // the blocks that show.
@@ -128,8 +125,7 @@ void FillColor(HDC dc, const RECT &r, int index) {
 const char *ScrollHint(const Areas &a) {
     int max = MaxScroll(a);
     if (max == 0) return "";
-    return g_viewer.scroll < max ? "More below: Down or Page Down"
-                                 : "End of the topic: Up or Page Up to go back";
+    return g_viewer.scroll < max ? "More below: Down or Page Down" : "End of the topic: Up or Page Up to go back";
 }
 
 void Paint(HWND wnd) {
@@ -149,8 +145,7 @@ void Paint(HWND wnd) {
     RECT bar = {a.bar.left, (short)(a.bar.top + 1), a.bar.right, a.bar.bottom};
     FillColor(dc, bar, COLOR_BTNFACE);
     SelectObject(dc, g_viewer.text);
-    RECT hint = {kMargin, bar.top, (short)(bar.right - ButtonSize().right - 2 * kBarPadding),
-                 bar.bottom};
+    RECT hint = {kMargin, bar.top, (short)(bar.right - ButtonSize().right - 2 * kBarPadding), bar.bottom};
     DrawText(dc, ScrollHint(a), -1, &hint, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 
     IntersectClipRect(dc, a.page.left, a.page.top, a.page.right, a.page.bottom);
@@ -199,8 +194,7 @@ bool HandleKey(HWND wnd, WPARAM vk) {
 // The Close button keeps Space for itself and hands the viewer's keys on,
 // so that they work while a click has left the focus on it.
 LRESULT CALLBACK CloseButtonProc(HWND button, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_KEYDOWN && wParam != VK_SPACE)
-        return SendMessage(GetParent(button), msg, wParam, lParam);
+    if (msg == WM_KEYDOWN && wParam != VK_SPACE) return SendMessage(GetParent(button), msg, wParam, lParam);
     return CallWindowProc(g_buttonProc, button, msg, wParam, lParam);
 }
 
@@ -208,24 +202,18 @@ void PlaceButton(HWND wnd) {
     Areas a = AreasOf(wnd);
     RECT size = ButtonSize();
     MoveWindow(g_viewer.close, a.bar.right - kBarPadding - size.right,
-               a.bar.top + 1 + (a.bar.bottom - a.bar.top - 1 - size.bottom) / 2, size.right,
-               size.bottom, TRUE);
+               a.bar.top + 1 + (a.bar.bottom - a.bar.top - 1 - size.bottom) / 2, size.right, size.bottom, TRUE);
 }
 
 bool Create(HWND wnd) {
     g_viewer.wnd = wnd;
-    g_viewer.text = CreateFont(-MulDiv(8, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0,
-                               "MS Sans Serif");
-    g_viewer.bold = CreateFont(-MulDiv(8, 96, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0,
-                               "MS Sans Serif");
-    g_viewer.heading = CreateFont(-MulDiv(10, 96, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0,
-                                  "MS Sans Serif");
-    g_viewer.title = CreateFont(-MulDiv(12, 96, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0,
-                                "MS Sans Serif");
-    g_viewer.close = CreateWindow("BUTTON", "Close", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 0,
-                                  0, 0, 0, wnd, (HMENU)kCloseId, ModuleInstance(), nullptr);
-    if (!g_viewer.text || !g_viewer.bold || !g_viewer.heading || !g_viewer.title || !g_viewer.close)
-        return false;
+    g_viewer.text = CreateFont(-MulDiv(8, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+    g_viewer.bold = CreateFont(-MulDiv(8, 96, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+    g_viewer.heading = CreateFont(-MulDiv(10, 96, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+    g_viewer.title = CreateFont(-MulDiv(12, 96, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+    g_viewer.close = CreateWindow("BUTTON", "Close", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 0, 0, 0, 0, wnd,
+                                  (HMENU)kCloseId, ModuleInstance(), nullptr);
+    if (!g_viewer.text || !g_viewer.bold || !g_viewer.heading || !g_viewer.title || !g_viewer.close) return false;
     SendMessage(g_viewer.close, WM_SETFONT, g_viewer.bold, FALSE);
     Window *button = GetWin(g_viewer.close);
     g_buttonProc = button->proc;
@@ -257,9 +245,7 @@ LRESULT CALLBACK ViewerProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(wnd, msg, wParam, lParam);
 }
 
-std::string Caption(const Topic &topic) {
-    return topic.title.empty() ? "Help" : "Help - " + topic.title;
-}
+std::string Caption(const Topic &topic) { return topic.title.empty() ? "Help" : "Help - " + topic.title; }
 
 // To the right of the screen's centre, on the screen.
 POINT Placement() {
@@ -274,8 +260,8 @@ POINT Placement() {
 bool ShowTopic(const Topic &topic) {
     if (!IsWindow(g_viewer.wnd)) {
         POINT at = Placement();
-        HWND wnd = CreateWindow(kClass, Caption(topic).c_str(), kStyle, at.x, at.y, kWidth,
-                                kHeight, 0, 0, ModuleInstance(), nullptr);
+        HWND wnd = CreateWindow(kClass, Caption(topic).c_str(), kStyle, at.x, at.y, kWidth, kHeight, 0, 0,
+                                ModuleInstance(), nullptr);
         if (!wnd) return false;
     }
     HWND wnd = g_viewer.wnd;

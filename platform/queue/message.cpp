@@ -84,12 +84,8 @@ void PollBackend() {
 void HandleWindowEvent(const InputEvent &ev) {
     Window *w = GetWin(ev.window);
     switch (ev.kind) {
-    case InputEvent::FocusIn:
-        AppFocusChanged(true, ev.window);
-        break;
-    case InputEvent::FocusOut:
-        AppFocusChanged(false, ev.window);
-        break;
+    case InputEvent::FocusIn: AppFocusChanged(true, ev.window); break;
+    case InputEvent::FocusOut: AppFocusChanged(false, ev.window); break;
     case InputEvent::Close:
         if (!w) break;
         if (!IsReallyEnabled(w)) {
@@ -102,21 +98,19 @@ void HandleWindowEvent(const InputEvent &ev) {
     case InputEvent::Moved:
         if (w && !(w->style & WS_CHILD)) {
             int dx = ev.x - w->client.left, dy = ev.y - w->client.top;
-            if (dx || dy) SetWindowPos(ev.window, 0, w->window.left + dx, w->window.top + dy, 0, 0,
-                                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (dx || dy)
+                SetWindowPos(ev.window, 0, w->window.left + dx, w->window.top + dy, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         break;
-    case InputEvent::Quit:
-        g_forcedQuit = true;
-        break;
+    case InputEvent::Quit: g_forcedQuit = true; break;
     case InputEvent::InputRefused:
         if (!g_isLock || !g_isLock()) break;
         std::fprintf(stderr, "wubrix: another program holds the keyboard; the screen is not locked\n");
         g_forcedQuit = true;
         g_quitCode = 1;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -164,8 +158,7 @@ void ConvertKey(const InputEvent &ev, Conversion *c) {
     c->msg.hwnd = c->target;
     c->msg.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     c->msg.wParam = ev.vk;
-    c->msg.lParam = 1 | (alt ? (1L << 29) : 0) | (ev.repeat ? (1L << 30) : 0) |
-                    (down ? 0 : (LPARAM)(1UL << 31));
+    c->msg.lParam = 1 | (alt ? (1L << 29) : 0) | (ev.repeat ? (1L << 30) : 0) | (down ? 0 : (LPARAM)(1UL << 31));
 }
 
 void ConvertPointer(const InputEvent &ev, Conversion *c) {
@@ -177,9 +170,7 @@ void ConvertPointer(const InputEvent &ev, Conversion *c) {
     case InputEvent::ButtonDown:
         c->mouseMessage = ev.button == 1 ? WM_LBUTTONDOWN : ev.button == 3 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
         break;
-    default:
-        c->mouseMessage = ev.button == 1 ? WM_LBUTTONUP : ev.button == 3 ? WM_RBUTTONUP : WM_MBUTTONUP;
-        break;
+    default: c->mouseMessage = ev.button == 1 ? WM_LBUTTONUP : ev.button == 3 ? WM_RBUTTONUP : WM_MBUTTONUP; break;
     }
     c->target = GetCapture() ? GetCapture() : HitTest(x, y);
     Window *w = GetWin(c->target);
@@ -213,16 +204,11 @@ Conversion ConvertInput(const InputEvent &ev) {
     c.msg.pt = POINT{(short)ev.x, (short)ev.y};
     switch (ev.kind) {
     case InputEvent::KeyDown:
-    case InputEvent::KeyUp:
-        ConvertKey(ev, &c);
-        break;
+    case InputEvent::KeyUp: ConvertKey(ev, &c); break;
     case InputEvent::MouseMove:
     case InputEvent::ButtonDown:
-    case InputEvent::ButtonUp:
-        ConvertPointer(ev, &c);
-        break;
-    default:
-        break;
+    case InputEvent::ButtonUp: ConvertPointer(ev, &c); break;
+    default: break;
     }
     return c;
 }
@@ -272,15 +258,16 @@ bool TakePointer(const InputEvent &ev, const Conversion &c) {
         return false;
     }
     if (c.activates) {
-        if (SendMessage(c.target, WM_MOUSEACTIVATE, top, MAKELONG(HTCLIENT, WM_LBUTTONDOWN)) != 3)
-            ActivateWindow(top);
+        if (SendMessage(c.target, WM_MOUSEACTIVATE, top, MAKELONG(HTCLIENT, WM_LBUTTONDOWN)) != 3) ActivateWindow(top);
         if (!GetWin(c.target)) return false;
     }
     SendMessage(c.target, WM_SETCURSOR, c.target, MAKELONG(HTCLIENT, c.mouseMessage));
     if (!GetWin(c.target)) return false;
     if (ev.kind == InputEvent::ButtonDown) {
-        if (c.doubleClick) g_lastClick.hwnd = 0;
-        else g_lastClick = LastClick{c.target, ev.button, ev.time, ev.x, ev.y};
+        if (c.doubleClick)
+            g_lastClick.hwnd = 0;
+        else
+            g_lastClick = LastClick{c.target, ev.button, ev.time, ev.x, ev.y};
     }
     return true;
 }
@@ -292,16 +279,11 @@ bool TakePointer(const InputEvent &ev, const Conversion &c) {
 bool TakeInput(const InputEvent &ev, const Conversion &c) {
     switch (ev.kind) {
     case InputEvent::KeyDown:
-    case InputEvent::KeyUp:
-        TakeKey(ev, c);
-        return c.makesMessage;
+    case InputEvent::KeyUp: TakeKey(ev, c); return c.makesMessage;
     case InputEvent::MouseMove:
     case InputEvent::ButtonDown:
-    case InputEvent::ButtonUp:
-        return TakePointer(ev, c) && c.makesMessage;
-    default:
-        HandleWindowEvent(ev);
-        return false;
+    case InputEvent::ButtonUp: return TakePointer(ev, c) && c.makesMessage;
+    default: HandleWindowEvent(ev); return false;
     }
 }
 
@@ -309,8 +291,7 @@ bool TakeInput(const InputEvent &ev, const Conversion &c) {
 HWND FindPaint(HWND hwnd, HWND filter) {
     Window *w = GetWin(hwnd);
     if (!w || !(w->style & WS_VISIBLE)) return 0;
-    if ((!w->update.empty() || w->ncPaint) && (!filter || hwnd == filter || IsChild(filter, hwnd)))
-        return hwnd;
+    if ((!w->update.empty() || w->ncPaint) && (!filter || hwnd == filter || IsChild(filter, hwnd))) return hwnd;
     for (HWND c : w->children)
         if (HWND p = FindPaint(c, filter)) return p;
     return 0;
@@ -382,8 +363,7 @@ void QueueSyntheticMouseMove() {
 }
 
 void RemoveWindowMessages(HWND hwnd) {
-    g_posted.erase(std::remove_if(g_posted.begin(), g_posted.end(),
-                                  [hwnd](const MSG &m) { return m.hwnd == hwnd; }),
+    g_posted.erase(std::remove_if(g_posted.begin(), g_posted.end(), [hwnd](const MSG &m) { return m.hwnd == hwnd; }),
                    g_posted.end());
 }
 
@@ -414,8 +394,10 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
         PresentScreen();
         uint32_t due = NextTimerDue();
         InputEvent ev;
-        if (CurrentBackend()->waitEvent(&ev, due)) g_input.push_back(ev);
-        else g_lastPoll = CurrentBackend()->now();  // nothing came up to now
+        if (CurrentBackend()->waitEvent(&ev, due))
+            g_input.push_back(ev);
+        else
+            g_lastPoll = CurrentBackend()->now();  // nothing came up to now
     }
 }
 
@@ -434,11 +416,16 @@ BOOL TranslateMessage(const MSG FAR *msg) {
     UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     if (text.empty()) {
         // Keys that type control characters on Windows.
-        if (msg->wParam == VK_BACK) text = "\b";
-        else if (msg->wParam == VK_TAB) text = "\t";
-        else if (msg->wParam == VK_RETURN) text = "\r";
-        else if (msg->wParam == VK_ESCAPE) text = "\x1b";
-        else return FALSE;
+        if (msg->wParam == VK_BACK)
+            text = "\b";
+        else if (msg->wParam == VK_TAB)
+            text = "\t";
+        else if (msg->wParam == VK_RETURN)
+            text = "\r";
+        else if (msg->wParam == VK_ESCAPE)
+            text = "\x1b";
+        else
+            return FALSE;
         PostMessage(msg->hwnd, charMsg, (BYTE)text[0], msg->lParam);
         return TRUE;
     }
@@ -475,8 +462,8 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd && !GetWin(hwnd)) return FALSE;
     int x = 0, y = 0;
     if (CurrentBackend()) CurrentBackend()->getPointer(&x, &y);
-    g_posted.push_back(MSG{hwnd, msg, wParam, lParam, CurrentBackend() ? CurrentBackend()->now() : 0,
-                           POINT{(short)x, (short)y}});
+    g_posted.push_back(
+        MSG{hwnd, msg, wParam, lParam, CurrentBackend() ? CurrentBackend()->now() : 0, POINT{(short)x, (short)y}});
     return TRUE;
 }
 

@@ -55,8 +55,7 @@ TIMERPROC TimerProcFor(HWND hwnd, UINT id) {
 }
 
 void KillWindowTimers(HWND hwnd) {
-    g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(),
-                                  [hwnd](const Timer &t) { return t.hwnd == hwnd; }),
+    g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(), [hwnd](const Timer &t) { return t.hwnd == hwnd; }),
                    g_timers.end());
 }
 
@@ -95,8 +94,8 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT id) {
-    auto it = std::find_if(g_timers.begin(), g_timers.end(),
-                           [&](const Timer &t) { return t.hwnd == hwnd && t.id == id; });
+    auto it =
+        std::find_if(g_timers.begin(), g_timers.end(), [&](const Timer &t) { return t.hwnd == hwnd && t.id == id; });
     if (it == g_timers.end()) return FALSE;
     g_timers.erase(it);
     return TRUE;

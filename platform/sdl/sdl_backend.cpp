@@ -67,8 +67,7 @@ bool Open(int *width, int *height, char *err, int errSize) {
     const char *asked = std::getenv("SDL_VIDEODRIVER");
     const bool haveX11 = x11 && *x11, haveWayland = wayland && *wayland;
     if (!haveX11 && !haveWayland) {
-        std::snprintf(err, size_t(errSize),
-                      "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        std::snprintf(err, size_t(errSize), "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
         return false;
     }
     // X11 whenever there is a DISPLAY (XWayland too), as for run mode,
@@ -84,8 +83,7 @@ bool Open(int *width, int *height, char *err, int errSize) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, wantWayland ? "1" : "0");
     SDL_Rect bounds;
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetDisplayBounds(0, &bounds) != 0) {
-        std::snprintf(err, size_t(errSize), "cannot open the display: %s (DISPLAY=%s)", SDL_GetError(),
-                      x11 ? x11 : "");
+        std::snprintf(err, size_t(errSize), "cannot open the display: %s (DISPLAY=%s)", SDL_GetError(), x11 ? x11 : "");
         SDL_Quit();
         return false;
     }
@@ -94,8 +92,8 @@ bool Open(int *width, int *height, char *err, int errSize) {
     // nothing and could never be seen to end.
     const char *driver = SDL_GetCurrentVideoDriver();
     if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
-        std::snprintf(err, size_t(errSize),
-                      "cannot open the display: no X11 or Wayland desktop at DISPLAY=%s", x11 ? x11 : "");
+        std::snprintf(err, size_t(errSize), "cannot open the display: no X11 or Wayland desktop at DISPLAY=%s",
+                      x11 ? x11 : "");
         SDL_Quit();
         return false;
     }
@@ -159,8 +157,9 @@ bool GrabInput(bool on) {
     if (OnWayland) {
         static bool told;
         if (on && !told && FullScreenWindow()) {
-            std::fprintf(stderr, "wubrix: on Wayland the password prompt does not lock the session; "
-                                 "use the desktop's own lock for that\n");
+            std::fprintf(stderr,
+                         "wubrix: on Wayland the password prompt does not lock the session; "
+                         "use the desktop's own lock for that\n");
             told = true;
         }
         return false;
@@ -233,8 +232,7 @@ void NotePointer(int x, int y) {
 SDL_Surface *Icon() {
     if (!HaveIcon) return nullptr;
     if (!IconSurface)
-        IconSurface = SDL_CreateRGBSurfaceWithFormatFrom(IconPixels, 32, 32, 32, 32 * 4,
-                                                         SDL_PIXELFORMAT_ARGB8888);
+        IconSurface = SDL_CreateRGBSurfaceWithFormatFrom(IconPixels, 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_ARGB8888);
     return IconSurface;
 }
 

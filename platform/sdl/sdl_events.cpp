@@ -62,8 +62,7 @@ void TakePendingChar(InputEvent *ev) {
 // next one in the queue.
 void AttachText(InputEvent *ev) {
     SDL_Event next;
-    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
-        next.type != SDL_TEXTINPUT)
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT)
         return;
     SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
     PendingText = next.text.text;
@@ -182,18 +181,13 @@ bool Translate(const SDL_Event &in, InputEvent *ev) {
         ev->window = d->hwnd;
         switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            RepresentWindow(*d);
-            return false;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: RepresentWindow(*d); return false;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            ev->kind = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? InputEvent::FocusIn
-                                                                       : InputEvent::FocusOut;
+            ev->kind = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? InputEvent::FocusIn : InputEvent::FocusOut;
             if (d->fullScreen) ev->window = 0;
             return true;
-        case SDL_WINDOWEVENT_CLOSE:
-            ev->kind = InputEvent::Close;
-            return true;
+        case SDL_WINDOWEVENT_CLOSE: ev->kind = InputEvent::Close; return true;
         case SDL_WINDOWEVENT_MOVED:
             // Wayland tells no client where its windows are: SDL says 0, 0
             // once the compositor has configured the window, and what was
@@ -204,22 +198,17 @@ bool Translate(const SDL_Event &in, InputEvent *ev) {
             ev->x = ToScreen(e.window.data1 - OriginX);
             ev->y = ToScreen(e.window.data2 - OriginY);
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
     case SDL_DISPLAYEVENT:
         // Only the loss of the last display ends the program: a screen
         // saver must not go away because one of several monitors did.
-        if (e.display.event != SDL_DISPLAYEVENT_DISCONNECTED || SDL_GetNumVideoDisplays() > 0)
-            return false;
+        if (e.display.event != SDL_DISPLAYEVENT_DISCONNECTED || SDL_GetNumVideoDisplays() > 0) return false;
         ev->kind = InputEvent::Quit;
         return true;
-    case SDL_QUIT:
-        ev->kind = InputEvent::Quit;
-        return true;
-    default:
-        return false;
+    case SDL_QUIT: ev->kind = InputEvent::Quit; return true;
+    default: return false;
     }
 }
 
@@ -284,8 +273,7 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             continue;
         }
         uint32_t slice = left < 0 ? kWaitSlice : std::min<uint32_t>(kWaitSlice, uint32_t(left));
-        if (SDL_WaitEventTimeout(&e, int(slice)) && !X11DisplayLost() && Translate(e, ev))
-            return true;
+        if (SDL_WaitEventTimeout(&e, int(slice)) && !X11DisplayLost() && Translate(e, ev)) return true;
     }
 }
 

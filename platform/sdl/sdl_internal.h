@@ -31,9 +31,7 @@ extern bool OnWayland;
 
 // A length or place on the desktop, counted from the origin, in pixels of
 // the screen surface (rounded down), and the other way round.
-inline int ToScreen(int desktop) {
-    return desktop >= 0 ? desktop / Scale : -((Scale - 1 - desktop) / Scale);
-}
+inline int ToScreen(int desktop) { return desktop >= 0 ? desktop / Scale : -((Scale - 1 - desktop) / Scale); }
 inline int ToDesktop(int screen) { return screen * Scale; }
 
 DesktopWindow *WindowOf(uint32_t sdlWindowId);

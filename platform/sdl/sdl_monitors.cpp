@@ -56,8 +56,8 @@ void CoverOtherDisplays(bool on) {
         return;
     }
     if (!Covers.empty()) return;
-    const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
-                         SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    const Uint32 flags =
+        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
     for (int i = 1; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect b;
         if (SDL_GetDisplayBounds(i, &b) != 0) continue;
@@ -85,12 +85,8 @@ bool ForwardFromCover(SDL_Event *e, SDL_Window *target) {
             PaintBlack(cover);
         return false;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        e->key.windowID = to;
-        return true;
-    case SDL_TEXTINPUT:
-        e->text.windowID = to;
-        return true;
+    case SDL_KEYUP: e->key.windowID = to; return true;
+    case SDL_TEXTINPUT: e->text.windowID = to; return true;
     case SDL_MOUSEMOTION:
         MapPoint(cover, target, &e->motion.x, &e->motion.y);
         e->motion.windowID = to;
@@ -100,8 +96,7 @@ bool ForwardFromCover(SDL_Event *e, SDL_Window *target) {
         MapPoint(cover, target, &e->button.x, &e->button.y);
         e->button.windowID = to;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

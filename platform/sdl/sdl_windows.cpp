@@ -33,13 +33,12 @@ std::vector<uint32_t> Converted;  // a rectangle's pixels, for a window surface 
 std::vector<SDL_Rect> Updates;
 
 SDL_Window *Create(const Shown &top) {
-    Uint32 flags = top.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
-                                        SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR
+    Uint32 flags = top.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                        SDL_WINDOW_SKIP_TASKBAR
                                   : 0;
     Rect r = top.fullScreen ? Rect{0, 0, ScreenWidth, ScreenHeight} : top.rect;
     SDL_Window *w = SDL_CreateWindow(top.title.c_str(), OriginX + ToDesktop(r.left), OriginY + ToDesktop(r.top),
-                                     ToDesktop(std::max(1, r.width())), ToDesktop(std::max(1, r.height())),
-                                     flags);
+                                     ToDesktop(std::max(1, r.width())), ToDesktop(std::max(1, r.height())), flags);
     if (!w) {
         std::fprintf(stderr, "wubrix: cannot create a window: %s\n", SDL_GetError());
         return nullptr;
@@ -120,9 +119,8 @@ void Reconcile() {
     for (size_t i = Windows.size(); i-- > 0;) {
         const DesktopWindow &d = Windows[i];
         bool keep = full ? d.fullScreen && d.hwnd == full->hwnd
-                         : std::any_of(Tops.begin(), Tops.end(), [&](const Shown &t) {
-                               return t.hwnd == d.hwnd && !d.fullScreen;
-                           });
+                         : std::any_of(Tops.begin(), Tops.end(),
+                                       [&](const Shown &t) { return t.hwnd == d.hwnd && !d.fullScreen; });
         if (!keep) Destroy(i);
     }
     if (full) {
@@ -147,8 +145,8 @@ void Reconcile() {
 
 // Converts the part of r (screen coordinates) that d shows from the surface
 // into d's window surface and notes it for the update.
-void CopyRect(const DesktopWindow &d, SDL_Surface *s, const uint8_t *pixels, int pitch,
-              const uint32_t *palette, Rect r) {
+void CopyRect(const DesktopWindow &d, SDL_Surface *s, const uint8_t *pixels, int pitch, const uint32_t *palette,
+              Rect r) {
     int left = std::max({r.left, d.rect.left, 0});
     int top = std::max({r.top, d.rect.top, 0});
     int right = std::min({r.right, d.rect.right, d.rect.left + s->w / Scale, ScreenWidth});
@@ -163,14 +161,14 @@ void CopyRect(const DesktopWindow &d, SDL_Surface *s, const uint8_t *pixels, int
     } else {
         Converted.resize(size_t(width) * height);
         ConvertIndices(pixels, pitch, palette, part, Scale, Converted.data(), width);
-        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, Converted.data(), width * 4,
-                          s->format->format, to, s->pitch);
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, Converted.data(), width * 4, s->format->format, to,
+                          s->pitch);
     }
     Updates.push_back({dx, dy, width, height});
 }
 
-void PresentTo(const DesktopWindow &d, const uint8_t *pixels, int pitch, const uint32_t *palette,
-               const Rect *rects, int count) {
+void PresentTo(const DesktopWindow &d, const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects,
+               int count) {
     SDL_Surface *s = SDL_GetWindowSurface(d.window);
     if (!s) return;
     Updates.clear();
@@ -203,8 +201,7 @@ void ShowWindow(const TopLevel &top) {
 }
 
 void HideWindow(uint16_t hwnd) {
-    Tops.erase(std::remove_if(Tops.begin(), Tops.end(), [&](const Shown &t) { return t.hwnd == hwnd; }),
-               Tops.end());
+    Tops.erase(std::remove_if(Tops.begin(), Tops.end(), [&](const Shown &t) { return t.hwnd == hwnd; }), Tops.end());
     Reconcile();
 }
 

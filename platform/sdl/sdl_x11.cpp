@@ -70,8 +70,7 @@ void WatchX11Display(SDL_Window *w) {
     if (!d || d == Watched) return;
     Xlib x;
     auto setHandler = x.get<IOErrorHandler (*)(IOErrorHandler)>("XSetIOErrorHandler");
-    auto setExit =
-        x.get<void (*)(Display *, IOErrorExitHandler, void *)>("XSetIOErrorExitHandler");
+    auto setExit = x.get<void (*)(Display *, IOErrorExitHandler, void *)>("XSetIOErrorExitHandler");
     if (!setHandler || !setExit) return;  // an Xlib older than 1.7
     setHandler(OnIOError);
     setExit(d, OnIOErrorExit, nullptr);
@@ -96,8 +95,8 @@ bool X11QueryPointer(SDL_Window *w, int *x, int *y) {
     Display *d = X11DisplayOf(w);
     Xlib xl;
     auto root = xl.get<::Window (*)(Display *)>("XDefaultRootWindow");
-    auto query = xl.get<int (*)(Display *, ::Window, ::Window *, ::Window *, int *, int *, int *, int *,
-                                unsigned *)>("XQueryPointer");
+    auto query = xl.get<int (*)(Display *, ::Window, ::Window *, ::Window *, int *, int *, int *, int *, unsigned *)>(
+        "XQueryPointer");
     if (!d || Lost || !root || !query) return false;
     ::Window r, child;
     int wx, wy;

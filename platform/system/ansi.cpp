@@ -40,9 +40,7 @@ int lstrcmp(LPCSTR a, LPCSTR b) {
     return CompareTexts(a, b, [](uint8_t c) { return c; });
 }
 
-int lstrcmpi(LPCSTR a, LPCSTR b) {
-    return CompareTexts(a, b, plat::AnsiUpperChar);
-}
+int lstrcmpi(LPCSTR a, LPCSTR b) { return CompareTexts(a, b, plat::AnsiUpperChar); }
 
 LPSTR AnsiUpper(LPSTR s) {
     for (char *p = s; *p; ++p) *p = char(plat::AnsiUpperChar(uint8_t(*p)));
@@ -114,9 +112,12 @@ int wsprintf(LPSTR buf, LPCSTR format, ...) {
         const char *start = f++;
         bool left = false, zeroPad = false;
         for (;; ++f) {
-            if (*f == '-') left = true;
-            else if (*f == '0') zeroPad = true;
-            else break;
+            if (*f == '-')
+                left = true;
+            else if (*f == '0')
+                zeroPad = true;
+            else
+                break;
         }
         int width = 0;
         while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
@@ -128,8 +129,7 @@ int wsprintf(LPSTR buf, LPCSTR format, ...) {
         case 'i': {
             int32_t v = isLong ? int32_t(va_arg(ap, long)) : int16_t(va_arg(ap, int));
             uint32_t mag = v < 0 ? 0u - uint32_t(v) : uint32_t(v);
-            PutField(&out, digits, FormatNumber(digits, mag, v < 0, 10, false), width, left,
-                     zeroPad);
+            PutField(&out, digits, FormatNumber(digits, mag, v < 0, 10, false), width, left, zeroPad);
             break;
         }
         case 'u':
@@ -137,8 +137,7 @@ int wsprintf(LPSTR buf, LPCSTR format, ...) {
         case 'X': {
             uint32_t v = isLong ? uint32_t(va_arg(ap, unsigned long)) : uint16_t(va_arg(ap, int));
             int base = *f == 'u' ? 10 : 16;
-            PutField(&out, digits, FormatNumber(digits, v, false, base, *f == 'X'), width, left,
-                     zeroPad);
+            PutField(&out, digits, FormatNumber(digits, v, false, base, *f == 'X'), width, left, zeroPad);
             break;
         }
         case 's': {

@@ -20,11 +20,23 @@ bool NextCodePoint(const unsigned char **p, uint32_t *cp) {
     const unsigned char *s = *p;
     int extra;
     uint32_t c = s[0], min;
-    if (c < 0x80) { extra = 0; min = 0; }
-    else if ((c & 0xE0) == 0xC0) { extra = 1; c &= 0x1F; min = 0x80; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; c &= 0x0F; min = 0x800; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; c &= 0x07; min = 0x10000; }
-    else return false;
+    if (c < 0x80) {
+        extra = 0;
+        min = 0;
+    } else if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        c &= 0x1F;
+        min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        c &= 0x0F;
+        min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        c &= 0x07;
+        min = 0x10000;
+    } else
+        return false;
     for (int i = 1; i <= extra; ++i) {
         if ((s[i] & 0xC0) != 0x80) return false;  // also stops at the terminator
         c = (c << 6) | (s[i] & 0x3F);
@@ -50,9 +62,7 @@ void AppendUtf8(uint32_t cp, std::string *out) {
     }
 }
 
-uint32_t AnsiToUnicode(uint8_t c) {
-    return c >= 0x80 && c <= 0x9F ? kHighControls[c - 0x80] : c;
-}
+uint32_t AnsiToUnicode(uint8_t c) { return c >= 0x80 && c <= 0x9F ? kHighControls[c - 0x80] : c; }
 
 int UnicodeToAnsi(uint32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return int(cp);
@@ -79,8 +89,7 @@ bool Utf8ToAnsi(const char *utf8, std::string *out) {
 
 std::string AnsiToUtf8(const char *ansi, int count) {
     std::string out;
-    for (int i = 0; count < 0 ? ansi[i] != 0 : i < count; ++i)
-        AppendUtf8(AnsiToUnicode(uint8_t(ansi[i])), &out);
+    for (int i = 0; count < 0 ? ansi[i] != 0 : i < count; ++i) AppendUtf8(AnsiToUnicode(uint8_t(ansi[i])), &out);
     return out;
 }
 

@@ -62,8 +62,7 @@ bool MakeFolders(const std::string &folder) {
     }
     if (errno != ENOENT) return false;
     size_t slash = folder.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash)))
-        return false;
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) return false;
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
@@ -185,8 +184,7 @@ std::vector<Line> SplitLines(const std::string &t) {
                 l.valueBegin = eq + 1;
                 l.valueEnd = l.end;
                 while (l.valueBegin < l.valueEnd && IsBlank(t[l.valueBegin])) ++l.valueBegin;
-                while (l.valueEnd > l.valueBegin &&
-                       (IsBlank(t[l.valueEnd - 1]) || t[l.valueEnd - 1] == '\r'))
+                while (l.valueEnd > l.valueBegin && (IsBlank(t[l.valueEnd - 1]) || t[l.valueEnd - 1] == '\r'))
                     --l.valueEnd;
             }
         }
@@ -209,8 +207,7 @@ std::string Trimmed(LPCSTR name) {
 bool SameName(const std::string &t, const Line &l, const std::string &wanted) {
     if (l.nameEnd - l.nameBegin != wanted.size()) return false;
     for (size_t i = 0; i < wanted.size(); ++i)
-        if (plat::AnsiUpperChar(uint8_t(t[l.nameBegin + i])) != plat::AnsiUpperChar(uint8_t(wanted[i])))
-            return false;
+        if (plat::AnsiUpperChar(uint8_t(t[l.nameBegin + i])) != plat::AnsiUpperChar(uint8_t(wanted[i]))) return false;
     return true;
 }
 
@@ -222,8 +219,7 @@ struct Place {
     int lastKey = -1;  // the section's last key line
 };
 
-Place Locate(const std::string &t, const std::vector<Line> &lines, const std::string &section,
-             const std::string &key) {
+Place Locate(const std::string &t, const std::vector<Line> &lines, const std::string &section, const std::string &key) {
     Place p;
     for (int i = 0; i < int(lines.size()); ++i) {
         const Line &l = lines[i];
@@ -379,13 +375,11 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
     std::string value;
     if (!LookUp(section, key, file, &value)) return UINT(def);
     UINT n = 0;
-    for (size_t i = 0; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
-        n = UINT(n * 10 + (value[i] - '0'));
+    for (size_t i = 0; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) n = UINT(n * 10 + (value[i] - '0'));
     return n;
 }
 
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int size,
-                            LPCSTR file) {
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int size, LPCSTR file) {
     if (!buf || size <= 0) return 0;
     std::string value;
     if (!LookUp(section, key, file, &value)) value = def ? def : "";

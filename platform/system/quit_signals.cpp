@@ -57,7 +57,8 @@ bool TakeQuitSignal() {
     if (!Pending) return false;
     Pending = 0;
     char drain[16];
-    while (Pipe[0] >= 0 && read(Pipe[0], drain, sizeof drain) > 0) {}
+    while (Pipe[0] >= 0 && read(Pipe[0], drain, sizeof drain) > 0) {
+    }
     return true;
 }
 

@@ -131,9 +131,7 @@ std::string OrdinalText(const Id &id) {
     return id.ordinal ? "#" + std::to_string(id.ordinal) : std::string();
 }
 
-std::string Describe(const Id &id) {
-    return id.isOrdinal ? std::to_string(id.ordinal) : "\"" + id.text + "\"";
-}
+std::string Describe(const Id &id) { return id.isOrdinal ? std::to_string(id.ordinal) : "\"" + id.text + "\""; }
 
 bool NameMatches(const Id &name, LPCSTR wanted) {
     if (IS_INTRESOURCE(wanted)) return name.isOrdinal && name.ordinal == LOWORD((uintptr_t)wanted);
@@ -167,11 +165,9 @@ bool StringSlot(const Blob &block, unsigned slot, std::string *out) {
     }
 }
 
-bool ParseEntries(const uint8_t *data, size_t size, std::vector<Entry> *entries,
-                  std::string *error) {
+bool ParseEntries(const uint8_t *data, size_t size, std::vector<Entry> *entries, std::string *error) {
     const size_t kEmptyEntry = 32;
-    if (!data || size < kEmptyEntry)
-        return Fail(error, "resource image: %zu bytes, too short for a .res file", size);
+    if (!data || size < kEmptyEntry) return Fail(error, "resource image: %zu bytes, too short for a .res file", size);
     size_t pos = 0;
     while (pos < size) {
         Reader r(data + pos, size - pos);
@@ -179,19 +175,16 @@ bool ParseEntries(const uint8_t *data, size_t size, std::vector<Entry> *entries,
         if (!r.Dword(&dataSize) || !r.Dword(&headerSize))
             return Fail(error, "resource image: entry at offset %zu: header runs past the end", pos);
         if (headerSize > size - pos)
-            return Fail(error, "resource image: entry at offset %zu: header size %u runs past the end",
-                        pos, headerSize);
+            return Fail(error, "resource image: entry at offset %zu: header size %u runs past the end", pos,
+                        headerSize);
         Reader header(data + pos, headerSize, 8);
         Entry e;
-        if (!header.IdOrText(&e.type) || !header.IdOrText(&e.name) || !header.AlignDword() ||
-            !header.Skip(16))
-            return Fail(error, "resource image: entry at offset %zu: header %s", pos,
-                        header.problem);
+        if (!header.IdOrText(&e.type) || !header.IdOrText(&e.name) || !header.AlignDword() || !header.Skip(16))
+            return Fail(error, "resource image: entry at offset %zu: header %s", pos, header.problem);
         if (dataSize > size - pos - headerSize)
-            return Fail(error, "resource image: entry at offset %zu: data size %u runs past the end",
-                        pos, dataSize);
-        bool empty = e.type.isOrdinal && e.type.ordinal == 0 && e.name.isOrdinal &&
-                     e.name.ordinal == 0 && dataSize == 0;
+            return Fail(error, "resource image: entry at offset %zu: data size %u runs past the end", pos, dataSize);
+        bool empty =
+            e.type.isOrdinal && e.type.ordinal == 0 && e.name.isOrdinal && e.name.ordinal == 0 && dataSize == 0;
         if (pos == 0 && (!empty || headerSize != kEmptyEntry))
             return Fail(error, "resource image: not a .res file (no empty first entry)");
         if (!empty) {
@@ -228,15 +221,13 @@ bool CheckEntry(const Entry &e, std::string *error) {
         uint16_t count = 0;
         if (!r.Skip(4) || !r.Word(&count))
             return Fail(error, "icon group %s: header runs past the end", Describe(e.name).c_str());
-        if (count == 0)
-            return Fail(error, "icon group %s holds no image", Describe(e.name).c_str());
+        if (count == 0) return Fail(error, "icon group %s holds no image", Describe(e.name).c_str());
         if (r.left() / 14 < count)
-            return Fail(error, "icon group %s: %u images do not fit its %zu bytes",
-                        Describe(e.name).c_str(), count, e.data.size);
+            return Fail(error, "icon group %s: %u images do not fit its %zu bytes", Describe(e.name).c_str(), count,
+                        e.data.size);
         return true;
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -255,10 +246,9 @@ const char *ClassName(uint16_t ordinal) {
 bool ParseItem(Reader &r, int index, DialogItem *item, std::string *error) {
     Id cls, text;
     uint16_t extra;
-    if (!r.AlignDword() || !r.Dword(&item->style) || !r.Dword(&item->exStyle) ||
-        !r.Signed(&item->x) || !r.Signed(&item->y) || !r.Signed(&item->cx) ||
-        !r.Signed(&item->cy) || !r.Word(&item->id) || !r.IdOrText(&cls) || !r.IdOrText(&text) ||
-        !r.Word(&extra) || !r.Skip(extra))
+    if (!r.AlignDword() || !r.Dword(&item->style) || !r.Dword(&item->exStyle) || !r.Signed(&item->x) ||
+        !r.Signed(&item->y) || !r.Signed(&item->cx) || !r.Signed(&item->cy) || !r.Word(&item->id) ||
+        !r.IdOrText(&cls) || !r.IdOrText(&text) || !r.Word(&extra) || !r.Skip(extra))
         return Fail(error, "item %d %s", index, r.problem);
     if (cls.isOrdinal) {
         const char *name = ClassName(cls.ordinal);
@@ -307,8 +297,7 @@ bool FindIconImage(LPCSTR groupName, Blob *out) {
 bool FindString(uint16_t id, std::string *out) {
     Blob block;
     std::string text;
-    if (!Find(RT_STRING, MAKEINTRESOURCE((id >> 4) + 1), &block) ||
-        !StringSlot(block, id & 15, &text) || text.empty())
+    if (!Find(RT_STRING, MAKEINTRESOURCE((id >> 4) + 1), &block) || !StringSlot(block, id & 15, &text) || text.empty())
         return false;
     *out = std::move(text);
     return true;
@@ -318,8 +307,8 @@ bool ParseDialog(const Blob &blob, DialogTemplate *out, std::string *error) {
     Reader r(blob.data, blob.size);
     DialogTemplate t;
     uint16_t count;
-    if (!r.Dword(&t.style) || !r.Dword(&t.exStyle) || !r.Word(&count) || !r.Signed(&t.x) ||
-        !r.Signed(&t.y) || !r.Signed(&t.cx) || !r.Signed(&t.cy))
+    if (!r.Dword(&t.style) || !r.Dword(&t.exStyle) || !r.Word(&count) || !r.Signed(&t.x) || !r.Signed(&t.y) ||
+        !r.Signed(&t.cx) || !r.Signed(&t.cy))
         return Fail(error, "template header %s", r.problem);
     if ((t.style & 0xFFFF) == 1 && t.style >> 16 == 0xFFFF)
         return Fail(error, "extended dialog templates are not supported");

@@ -10,8 +10,7 @@
 
 namespace plat::res {
 
-enum : uint16_t { RT_CURSOR = 1, RT_BITMAP = 2, RT_ICON = 3, RT_DIALOG = 5, RT_STRING = 6,
-                  RT_GROUP_ICON = 14 };
+enum : uint16_t { RT_CURSOR = 1, RT_BITMAP = 2, RT_ICON = 3, RT_DIALOG = 5, RT_STRING = 6, RT_GROUP_ICON = 14 };
 
 // Parses and keeps a .res image (the bytes must outlive the module). False,
 // with a one-line reason, for a damaged image; nothing is kept then. The

@@ -91,8 +91,8 @@ HINSTANCE Start(const Backend *backend, const uint8_t *resData, size_t resSize, 
     g_pointerHidden = false;
     std::string error;
     if (resData && !res::Load(resData, resSize, &error))
-        std::fprintf(stderr, "%s: the program's resources are damaged: %s\n",
-                     program_invocation_short_name, error.c_str());
+        std::fprintf(stderr, "%s: the program's resources are damaged: %s\n", program_invocation_short_name,
+                     error.c_str());
     InitGdi();
     RegisterControlClasses();
     RegisterDialogClass();
@@ -142,8 +142,7 @@ bool DisplayReady() {
     if (!g_backend->open(&g_width, &g_height, err, sizeof err)) {
         // The backend's reason is the whole message: the hack's is about
         // its host's window, the desktop backend's about the display.
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
-                     err[0] ? err : "cannot open the display");
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, err[0] ? err : "cannot open the display");
         return false;
     }
     g_displayOpen = InitScreen(g_width, g_height);
@@ -152,7 +151,6 @@ bool DisplayReady() {
 
 int ScreenWidth() { return g_displayOpen ? g_width : 0; }
 int ScreenHeight() { return g_displayOpen ? g_height : 0; }
-
 
 }  // namespace plat
 

@@ -37,12 +37,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (cs && cs->lpszName) w->text = cs->lpszName;
         return TRUE;
     }
-    case WM_NCPAINT:
-        PaintNonClient(w, ActiveWindow() == hwnd);
-        return 0;
-    case WM_NCACTIVATE:
-        PaintNonClient(w, wParam != 0);
-        return TRUE;
+    case WM_NCPAINT: PaintNonClient(w, ActiveWindow() == hwnd); return 0;
+    case WM_NCACTIVATE: PaintNonClient(w, wParam != 0); return TRUE;
     case WM_NCHITTEST: {
         int x = (short)LOWORD(lParam), y = (short)HIWORD(lParam);
         if (Contains(w->client, x, y)) return HTCLIENT;
@@ -58,8 +54,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: {
         return CopyToBuffer(w->text, (char *)GetFarPointer(lParam), wParam);
     }
-    case WM_GETTEXTLENGTH:
-        return (LRESULT)w->text.size();
+    case WM_GETTEXTLENGTH: return (LRESULT)w->text.size();
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
@@ -74,15 +69,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         FillRect((HDC)wParam, &r, c->background);
         return 1;
     }
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE && SystemCommandEnabled(hwnd, SC_CLOSE))
-            SendMessage(hwnd, WM_CLOSE, 0, 0);
+        if ((wParam & 0xFFF0) == SC_CLOSE && SystemCommandEnabled(hwnd, SC_CLOSE)) SendMessage(hwnd, WM_CLOSE, 0, 0);
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4) SystemCommandFromKey(hwnd, SC_CLOSE);
+        if (wParam == VK_F4)
+            SystemCommandFromKey(hwnd, SC_CLOSE);
         else if (wParam == VK_TAB || wParam == VK_ESCAPE)
             SystemCommandFromKey(hwnd, KeyDown(VK_SHIFT) ? SC_PREVWINDOW : SC_NEXTWINDOW);
         return 0;
@@ -90,8 +83,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam == VK_ESCAPE && KeyDown(VK_CONTROL)) SystemCommandFromKey(hwnd, SC_TASKLIST);
         return 0;
     case WM_SETCURSOR: {
-        if ((w->style & WS_CHILD) && GetWin(w->parent) &&
-            SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))
+        if ((w->style & WS_CHILD) && GetWin(w->parent) && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))
             return TRUE;
         const WindowClass *c = ClassOf(w);
         if ((short)LOWORD(lParam) == HTCLIENT && c && c->cursor) {
@@ -100,8 +92,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return FALSE;
     }
-    case WM_MOUSEACTIVATE:
-        return 1;  // MA_ACTIVATE
+    case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) SetFocus(hwnd);
         return 0;

@@ -5,7 +5,7 @@
 namespace plat {
 
 namespace {
-constexpr int kCaption = 18;    // the caption bar, without the line under it
+constexpr int kCaption = 18;  // the caption bar, without the line under it
 constexpr int kDialogFrame = 4;
 
 bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
@@ -36,9 +36,7 @@ Rect FrameInsets(DWORD style, DWORD exStyle) {
     return Rect{f, f + CaptionHeight(style), f, f};
 }
 
-Rect InsetsOf(const Window *w) {
-    return w->desktopFrame ? Rect{0, 0, 0, 0} : FrameInsets(w->style, w->exStyle);
-}
+Rect InsetsOf(const Window *w) { return w->desktopFrame ? Rect{0, 0, 0, 0} : FrameInsets(w->style, w->exStyle); }
 
 void PaintNonClient(Window *w, bool active) {
     Rect in = InsetsOf(w);
@@ -59,8 +57,7 @@ void PaintNonClient(Window *w, bool active) {
     }
     if (HasCaption(w->style)) {
         int top = f, left = f, right = W - f, bottom = f + kCaption;
-        Fill(dc, left, top, right, bottom,
-             SysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+        Fill(dc, left, top, right, bottom, SysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         Fill(dc, left, bottom, right, bottom + 1, frame);
         if (w->style & WS_SYSMENU) {
             // The system-menu box: a grey square holding a white bar with a shadow.
@@ -76,8 +73,7 @@ void PaintNonClient(Window *w, bool active) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, SysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         RECT rc{(short)left, (short)top, (short)right, (short)bottom};
-        DrawText(dc, w->text.c_str(), (int)w->text.size(), &rc,
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawText(dc, w->text.c_str(), (int)w->text.size(), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         SelectObject(dc, old);
     }
     ReleaseDC(w->hwnd, dc);

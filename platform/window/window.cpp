@@ -51,8 +51,7 @@ void RaiseTopLevel(HWND hwnd) {
     }
     size_t pos = 0;
     if (!topmost)
-        while (pos < g_zorder.size() && GetWin(g_zorder[pos]) &&
-               (GetWin(g_zorder[pos])->exStyle & WS_EX_TOPMOST))
+        while (pos < g_zorder.size() && GetWin(g_zorder[pos]) && (GetWin(g_zorder[pos])->exStyle & WS_EX_TOPMOST))
             ++pos;
     g_zorder.insert(g_zorder.begin() + pos, hwnd);
 }
@@ -181,13 +180,13 @@ void ResetWindows() {
 
 using namespace plat;
 
-HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int cx, int cy,
-                  HWND parent, HMENU menuOrId, HINSTANCE inst, LPVOID param) {
+HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int cx, int cy, HWND parent,
+                  HMENU menuOrId, HINSTANCE inst, LPVOID param) {
     return CreateWindowEx(0, className, title, style, x, y, cx, cy, parent, menuOrId, inst, param);
 }
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
-                    int cx, int cy, HWND parent, HMENU menuOrId, HINSTANCE inst, LPVOID param) {
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int cx, int cy,
+                    HWND parent, HMENU menuOrId, HINSTANCE inst, LPVOID param) {
     int ci = FindClass(className);
     if (ci < 0 || !DisplayReady()) return 0;
     Window *parentWin = GetWin(parent);
@@ -240,8 +239,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     cs.dwExStyle = exStyle;
     {
         FarRef ref(&cs);
-        if (!SendMessage(hwnd, WM_NCCREATE, 0, ref.lparam()) ||
-            SendMessage(hwnd, WM_CREATE, 0, ref.lparam()) == -1) {
+        if (!SendMessage(hwnd, WM_NCCREATE, 0, ref.lparam()) || SendMessage(hwnd, WM_CREATE, 0, ref.lparam()) == -1) {
             DestroyWindow(hwnd);
             return 0;
         }

@@ -24,9 +24,7 @@ int FindClass(LPCSTR name) {
 
 const WindowClass &ClassAt(int index) { return g_classes[index]; }
 
-const WindowClass *ClassOf(const Window *w) {
-    return w && w->classIndex >= 0 ? &g_classes[w->classIndex] : nullptr;
-}
+const WindowClass *ClassOf(const Window *w) { return w && w->classIndex >= 0 ? &g_classes[w->classIndex] : nullptr; }
 
 void ResetClasses() { g_classes.clear(); }
 

@@ -14,8 +14,7 @@ namespace {
 void AddToUpdateRegion(Window *w, const Rect &screenRect, bool erase) {
     Rect c = Intersect(w->client, screenRect);
     if (c.empty()) return;
-    Rect local{c.left - w->client.left, c.top - w->client.top, c.right - w->client.left,
-               c.bottom - w->client.top};
+    Rect local{c.left - w->client.left, c.top - w->client.top, c.right - w->client.left, c.bottom - w->client.top};
     w->update = Union(w->update, local);
     w->erase = w->erase || erase;
 }
@@ -26,8 +25,8 @@ void InvalidateTree(Window *w, const Rect &screenRect, bool erase) {
     if (!(w->style & WS_VISIBLE)) return;
     Rect whole = Intersect(w->window, screenRect);
     if (whole.empty()) return;
-    if (!(whole.left >= w->client.left && whole.top >= w->client.top &&
-          whole.right <= w->client.right && whole.bottom <= w->client.bottom))
+    if (!(whole.left >= w->client.left && whole.top >= w->client.top && whole.right <= w->client.right &&
+          whole.bottom <= w->client.bottom))
         w->ncPaint = true;
     AddToUpdateRegion(w, screenRect, erase);
     for (HWND ch : w->children)
@@ -57,8 +56,7 @@ void ExposeScreenRect(const Rect &r, HWND except) {
     Rect clip = Intersect(r, Rect{0, 0, s.width, s.height});
     if (clip.empty()) return;
     for (int y = clip.top; y < clip.bottom; ++y)
-        std::fill(s.pixels.begin() + y * s.width + clip.left,
-                  s.pixels.begin() + y * s.width + clip.right, 0u);
+        std::fill(s.pixels.begin() + y * s.width + clip.left, s.pixels.begin() + y * s.width + clip.right, 0u);
     MarkDirty(clip);
     for (HWND t : ZOrder())
         if (t != except)

@@ -8,10 +8,8 @@
 namespace plat {
 
 void OffsetTree(Window *w, int dx, int dy) {
-    w->window = Rect{w->window.left + dx, w->window.top + dy, w->window.right + dx,
-                     w->window.bottom + dy};
-    w->client = Rect{w->client.left + dx, w->client.top + dy, w->client.right + dx,
-                     w->client.bottom + dy};
+    w->window = Rect{w->window.left + dx, w->window.top + dy, w->window.right + dx, w->window.bottom + dy};
+    w->client = Rect{w->client.left + dx, w->client.top + dy, w->client.right + dx, w->client.bottom + dy};
     for (HWND c : w->children)
         if (Window *cw = GetWin(c)) OffsetTree(cw, dx, dy);
 }
@@ -36,8 +34,7 @@ HWND HitTest(int x, int y) {
                 Window *cw = GetWin(c);
                 if (!cw || !(cw->style & WS_VISIBLE) || !Contains(cw->window, x, y)) continue;
                 if (cw->style & WS_DISABLED) break;
-                if ((short)SendMessage(c, WM_NCHITTEST, 0, MAKELONG(x, y)) == HTTRANSPARENT)
-                    continue;
+                if ((short)SendMessage(c, WM_NCHITTEST, 0, MAKELONG(x, y)) == HTTRANSPARENT) continue;
                 hit = cw;
                 break;
             }
@@ -60,8 +57,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     Window *w = GetWin(hwnd);
     if (!w) return FALSE;
     // HWND_TOP brings a shown top-level window in front of the others.
-    if (!(flags & SWP_NOZORDER) && after == HWND_TOP && !(w->style & WS_CHILD) &&
-        (w->style & WS_VISIBLE) && ZOrder().front() != hwnd) {
+    if (!(flags & SWP_NOZORDER) && after == HWND_TOP && !(w->style & WS_CHILD) && (w->style & WS_VISIBLE) &&
+        ZOrder().front() != hwnd) {
         RaiseTopLevel(hwnd);
         SyncTopLevel(w);
         InvalidateTree(w, w->window, true);
@@ -97,8 +94,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         SyncTopLevel(w);
     }
     if (moved) SendMessage(hwnd, WM_MOVE, 0, MAKELONG(x, y));
-    if (sized && GetWin(hwnd))
-        SendMessage(hwnd, WM_SIZE, 0, MAKELONG(w->client.width(), w->client.height()));
+    if (sized && GetWin(hwnd)) SendMessage(hwnd, WM_SIZE, 0, MAKELONG(w->client.width(), w->client.height()));
     if (!GetWin(hwnd)) return TRUE;
     if (flags & SWP_SHOWWINDOW) ShowInternal(w, true, !(flags & SWP_NOACTIVATE));
     if (flags & SWP_HIDEWINDOW) ShowInternal(w, false, false);
@@ -112,9 +108,7 @@ void GetWindowRect(HWND hwnd, LPRECT rect) {
 
 void GetClientRect(HWND hwnd, LPRECT rect) {
     Window *w = GetWin(hwnd);
-    if (rect)
-        *rect = w ? RECT{0, 0, (short)w->client.width(), (short)w->client.height()}
-                  : RECT{0, 0, 0, 0};
+    if (rect) *rect = w ? RECT{0, 0, (short)w->client.width(), (short)w->client.height()} : RECT{0, 0, 0, 0};
 }
 
 void AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {

@@ -115,7 +115,8 @@ void Represent(int x, int y, int width, int height) {
     if (!LastPixels || !Drawn) return;
     Rect r{(x - OriginX) / Scale, (y - OriginY) / Scale, (x - OriginX + width + Scale - 1) / Scale,
            (y - OriginY + height + Scale - 1) / Scale};
-    PresentRects(Drawn, LastPixels, LastPitch, LastPalette, SurfaceWidth, SurfaceHeight, &r, 1, OriginX, OriginY, Scale);
+    PresentRects(Drawn, LastPixels, LastPitch, LastPalette, SurfaceWidth, SurfaceHeight, &r, 1, OriginX, OriginY,
+                 Scale);
 }
 
 }  // namespace plat::x11

@@ -43,8 +43,8 @@ bool PointerHidden = false;
 int OnXError(Display *d, XErrorEvent *e) {
     char text[160];
     XGetErrorText(d, e->error_code, text, sizeof text);
-    std::fprintf(stderr, "wubrix: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text,
-                 e->request_code, e->minor_code, e->resourceid);
+    std::fprintf(stderr, "wubrix: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text, e->request_code,
+                 e->minor_code, e->resourceid);
     return 0;
 }
 
@@ -99,13 +99,11 @@ void NameCover(::Window w) {
     a.background_pixel = BlackPixel(Dpy, screen);
     a.border_pixel = 0;
     a.cursor = PointerHidden ? Blank : 0;
-    a.event_mask = events | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                   PointerMotionMask | StructureNotifyMask;
+    a.event_mask = events | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                   StructureNotifyMask;
     ::Window w = XCreateWindow(Dpy, parent, 0, 0, unsigned(DisplayWidth(Dpy, screen)),
-                               unsigned(DisplayHeight(Dpy, screen)), 0, CopyFromParent, InputOutput,
-                               CopyFromParent, CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWCursor |
-                                   CWEventMask,
-                               &a);
+                               unsigned(DisplayHeight(Dpy, screen)), 0, CopyFromParent, InputOutput, CopyFromParent,
+                               CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWCursor | CWEventMask, &a);
     NameCover(w);
     XMapRaised(Dpy, w);
     return w;
@@ -117,8 +115,10 @@ constexpr long kDrawnEvents = VisibilityChangeMask | ExposureMask;
 // Makes whichever of the two windows is missing.
 void MakeCover() {
     if (!Cover) Cover = MakeWindow(Root, FocusChangeMask | (Overlay ? 0 : kDrawnEvents));
-    if (!Overlay) Drawn = Cover;
-    else if (!Drawn) Drawn = MakeWindow(Overlay, kDrawnEvents);
+    if (!Overlay)
+        Drawn = Cover;
+    else if (!Drawn)
+        Drawn = MakeWindow(Overlay, kDrawnEvents);
 }
 
 void Resize(::Window w) {

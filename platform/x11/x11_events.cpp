@@ -105,8 +105,10 @@ bool Translate(XEvent &e, InputEvent *ev) {
         }
         return false;
     case ConfigureNotify:
-        if (e.xconfigure.window == Root) ScreenChanged();
-        else if (e.xconfigure.window != Cover && e.xconfigure.event == Root) RaiseCover();
+        if (e.xconfigure.window == Root)
+            ScreenChanged();
+        else if (e.xconfigure.window != Cover && e.xconfigure.event == Root)
+            RaiseCover();
         return false;
     case UnmapNotify:
         if ((e.xunmap.window == Cover || e.xunmap.window == Drawn) && e.xunmap.event == e.xunmap.window) {
@@ -124,11 +126,8 @@ bool Translate(XEvent &e, InputEvent *ev) {
     case Expose:
         if (e.xexpose.window == Drawn) Represent(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
         return false;
-    case MappingNotify:
-        XRefreshKeyboardMapping(&e.xmapping);
-        return false;
-    default:
-        return false;
+    case MappingNotify: XRefreshKeyboardMapping(&e.xmapping); return false;
+    default: return false;
     }
 }
 
@@ -139,8 +138,8 @@ bool Translate(XEvent &e, InputEvent *ev) {
 constexpr int kQueueBound = 1024;  // events waiting in Xlib's queue
 
 bool Overflowing(const XEvent &e) {
-    bool input = e.type == KeyPress || e.type == KeyRelease || e.type == ButtonPress ||
-                 e.type == ButtonRelease || e.type == MotionNotify;
+    bool input = e.type == KeyPress || e.type == KeyRelease || e.type == ButtonPress || e.type == ButtonRelease ||
+                 e.type == MotionNotify;
     return input && XEventsQueued(Dpy, QueuedAlready) >= kQueueBound;
 }
 
@@ -204,8 +203,7 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             continue;
         }
         bool onConnection = sleepMs < 0 || sleepMs > kTickWait || InputFlowing;
-        if (poll(p, onConnection ? 2 : 1, sleepMs) > 0 && onConnection && p[1].revents)
-            ReadConnection();
+        if (poll(p, onConnection ? 2 : 1, sleepMs) > 0 && onConnection && p[1].revents) ReadConnection();
     }
 }
 

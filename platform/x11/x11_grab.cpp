@@ -12,9 +12,9 @@ namespace plat::x11 {
 
 namespace {
 
-constexpr uint32_t kRetry = 100;      // ms between tries while another client holds them
-constexpr uint32_t kCheck = 1000;     // ms between looks at the focus while held
-constexpr uint32_t kRefusal = 3000;   // ms of not holding them after which the hold is refused
+constexpr uint32_t kRetry = 100;     // ms between tries while another client holds them
+constexpr uint32_t kCheck = 1000;    // ms between looks at the focus while held
+constexpr uint32_t kRefusal = 3000;  // ms of not holding them after which the hold is refused
 
 bool Wanted = false, Held = false, EverHeld = false, Suspect = false;
 bool Refused = false, Complained = false;

@@ -151,8 +151,8 @@ bool AllBlack(const uint8_t *row, int pitch, const uint32_t *palette, int width,
 }
 
 // The rows r of the surface, enlarged, at (dx, dy).
-void PutBand(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r,
-             int dx, int dy, int scale) {
+void PutBand(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r, int dx, int dy,
+             int scale) {
     const int w = r.width() * scale, h = r.height() * scale;
     const uint8_t *from = pixels + size_t(r.top) * pitch + r.left;
     if (AllBlack(from, pitch, palette, r.width(), r.height())) {
@@ -221,8 +221,8 @@ bool PresenterEvent(const XEvent &e) {
     return true;
 }
 
-void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *palette, int width,
-                  int height, const Rect *rects, int count, int originX, int originY, int scale) {
+void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *palette, int width, int height,
+                  const Rect *rects, int count, int originX, int originY, int scale) {
     if (!D) return;
     if (!Gc || GcFor != to) {
         if (Gc) XFreeGC(D, Gc);

@@ -20,8 +20,8 @@ void PresenterClose();
 // Puts the given rectangles of the index surface (clipped to width x
 // height) at origin + scale * their place in the drawable, each pixel
 // scale x scale, in the palette's colours.
-void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *palette, int width,
-                  int height, const Rect *rects, int count, int originX, int originY, int scale);
+void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *palette, int width, int height,
+                  const Rect *rects, int count, int originX, int originY, int scale);
 // True when e was the server's word that it is done with a segment.
 bool PresenterEvent(const XEvent &e);
 

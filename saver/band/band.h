@@ -13,16 +13,16 @@
 #define FRAME_COUNT 7
 
 typedef struct tagSPRITETABLE {
-    short Width[SPRITE_COUNT];   // frame size of each sprite
+    short Width[SPRITE_COUNT];  // frame size of each sprite
     short Height[SPRITE_COUNT];
     HBITMAP Bitmap[BITMAP_COUNT];
     const char *Name[BITMAP_COUNT];  // resource names, used only to load
 } SPRITETABLE;
 
 typedef struct tagBANDSTATE {
-    short Current;              // the sprite on the screen, or NO_SPRITE
-    short X, Y;                 // top-left corner of the current frame
-    short XStep, YStep;         // +Speed or -Speed
+    short Current;                // the sprite on the screen, or NO_SPRITE
+    short X, Y;                   // top-left corner of the current frame
+    short XStep, YStep;           // +Speed or -Speed
     short AreaWidth, AreaHeight;  // right and bottom of the client area
 } BANDSTATE;
 

@@ -11,8 +11,7 @@
 // Returns FALSE when the user gave up on getting a timer.
 static BOOL StartAnimationTimer(HWND window) {
     while (!SetTimer(window, ANIMATION_TIMER, 1, NULL))
-        if (MessageBox(window, "Too Many of them Clocks!", "WUBRIX", MB_ICONEXCLAMATION | MB_RETRYCANCEL) ==
-            IDCANCEL)
+        if (MessageBox(window, "Too Many of them Clocks!", "WUBRIX", MB_ICONEXCLAMATION | MB_RETRYCANCEL) == IDCANCEL)
             return FALSE;
     return TRUE;
 }
@@ -29,10 +28,8 @@ static LRESULT CreateBand(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     LoadSaverTexts();
     ReadSaverSettings();
     crt_srand((WORD)crt_time());
-    for (int i = 0; i < BITMAP_COUNT; i++)
-        SpriteTable.Bitmap[i] = LoadBitmap(MainInstance, SpriteTable.Name[i]);
-    if (!StartAnimationTimer(window))
-        return 0;
+    for (int i = 0; i < BITMAP_COUNT; i++) SpriteTable.Bitmap[i] = LoadBitmap(MainInstance, SpriteTable.Name[i]);
+    if (!StartAnimationTimer(window)) return 0;
 
     RECT client;
     GetClientRect(window, &client);
@@ -50,27 +47,21 @@ static LRESULT CreateBand(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 static LRESULT DestroyBand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    for (int i = 0; i < BITMAP_COUNT; i++)
-        DeleteObject(SpriteTable.Bitmap[i]);
+    for (int i = 0; i < BITMAP_COUNT; i++) DeleteObject(SpriteTable.Bitmap[i]);
     return SaverDefaultProc(window, message, wParam, lParam);
 }
 
 EXPORT LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        return CreateBand(window, message, wParam, lParam);
-    case WM_DESTROY:
-        return DestroyBand(window, message, wParam, lParam);
+    case WM_CREATE: return CreateBand(window, message, wParam, lParam);
+    case WM_DESTROY: return DestroyBand(window, message, wParam, lParam);
     case WM_ERASEBKGND: {
         RECT client;
         GetClientRect(window, &client);
         FillRect((HDC)wParam, &client, (HBRUSH)GetStockObject(BLACK_BRUSH));
         return 0;
     }
-    case WM_TIMER:
-        StepBand(window);
-        return SaverDefaultProc(window, message, wParam, lParam);
-    default:
-        return SaverDefaultProc(window, message, wParam, lParam);
+    case WM_TIMER: StepBand(window); return SaverDefaultProc(window, message, wParam, lParam);
+    default: return SaverDefaultProc(window, message, wParam, lParam);
     }
 }

@@ -23,13 +23,10 @@ void InitSpriteSizes(void) {
 // The next shown sprite after index, cyclically; the second scan includes
 // index itself, so a single shown sprite follows itself.
 short NextShownSprite(short index) {
-    if (index == NO_SPRITE)
-        return NO_SPRITE;
+    if (index == NO_SPRITE) return NO_SPRITE;
     for (short sprite = index + 1; sprite < SPRITE_COUNT; sprite++)
-        if (SaverSettings.Shown[sprite] == 1)
-            return sprite;
+        if (SaverSettings.Shown[sprite] == 1) return sprite;
     for (short sprite = 0; sprite < SPRITE_COUNT; sprite++)
-        if (SaverSettings.Shown[sprite] == 1)
-            return sprite;
+        if (SaverSettings.Shown[sprite] == 1) return sprite;
     return NO_SPRITE;
 }

@@ -31,8 +31,7 @@ static void BounceOffEdges(void) {
 }
 
 void StepBand(HWND window) {
-    if (BandState.Current == NO_SPRITE)
-        return;
+    if (BandState.Current == NO_SPRITE) return;
     HDC windowDC = GetDC(window);
     HDC spriteDC = CreateCompatibleDC(windowDC);
     HDC eraserDC = CreateCompatibleDC(windowDC);

@@ -17,9 +17,7 @@ static const int FigureBoxes[SPRITE_COUNT] = {IDC_BASS, IDC_DRUMS, IDC_WUBRIX, I
 // register the window classes of any controls of its own that the dialog's
 // template names. This dialog uses only the platform's controls, so there
 // is nothing to register; FALSE would leave the dialog unshown.
-BOOL PrepareConfigDialog(HINSTANCE instance) {
-    return TRUE;
-}
+BOOL PrepareConfigDialog(HINSTANCE instance) { return TRUE; }
 
 // The dialog always starts from the file, never from values in memory. A
 // speed other than 1, 3 or 5 checks no speed button.
@@ -51,8 +49,7 @@ static BOOL SettingsNotSaved(HWND dialog) {
 // the figures in sprite order. The password box counts as it stands on
 // screen, not as the toggle kept it.
 static BOOL ConfigOk(HWND dialog) {
-    if (!WriteSettingValue(SaverTexts.SaverSection, "Speed", SaverSettings.Speed))
-        return SettingsNotSaved(dialog);
+    if (!WriteSettingValue(SaverTexts.SaverSection, "Speed", SaverSettings.Speed)) return SettingsNotSaved(dialog);
     SaverSettings.PWProtected = IsDlgButtonChecked(dialog, IDC_PWPROTECTED);
     if (!WriteSettingValue(SaverTexts.SaverSection, SaverTexts.PWProtectedKey, SaverSettings.PWProtected))
         return SettingsNotSaved(dialog);
@@ -78,8 +75,7 @@ static void TogglePassword(HWND dialog) {
 // its end, the focus (and the default look) goes to OK.
 static void ChangePassword(HWND dialog) {
     FARPROC dialogProc = MakeProcInstance((FARPROC)DLGCHANGEPASSWORD, MainInstance);
-    if (!dialogProc)
-        return;
+    if (!dialogProc) return;
     DialogBox(MainInstance, MAKEINTRESOURCE(DLG_CHANGEPASSWORD), dialog, (DLGPROC)dialogProc);
     FreeProcInstance(dialogProc);
     SendMessage(dialog, WM_NEXTDLGCTL, ConfigOkButton, 1);
@@ -92,29 +88,15 @@ EXPORT BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam,
         InitConfigDialog(dialog);
         return FALSE;
     }
-    if (message != WM_COMMAND)
-        return FALSE;
+    if (message != WM_COMMAND) return FALSE;
     switch (wParam) {
-    case IDOK:
-        return ConfigOk(dialog);
-    case IDCANCEL:
-        EndDialog(dialog, 0);
-        return TRUE;
-    case IDC_PWPROTECTED:
-        TogglePassword(dialog);
-        return FALSE;
-    case IDC_SETPASSWORD:
-        ChangePassword(dialog);
-        return FALSE;
-    case IDC_FAST:
-        SaverSettings.Speed = 5;
-        return TRUE;
-    case IDC_KINDAFAST:
-        SaverSettings.Speed = 3;
-        return TRUE;
-    case IDC_NOTVERYFAST:
-        SaverSettings.Speed = 1;
-        return TRUE;
+    case IDOK: return ConfigOk(dialog);
+    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+    case IDC_PWPROTECTED: TogglePassword(dialog); return FALSE;
+    case IDC_SETPASSWORD: ChangePassword(dialog); return FALSE;
+    case IDC_FAST: SaverSettings.Speed = 5; return TRUE;
+    case IDC_KINDAFAST: SaverSettings.Speed = 3; return TRUE;
+    case IDC_NOTVERYFAST: SaverSettings.Speed = 1; return TRUE;
     }
     return FALSE;
 }

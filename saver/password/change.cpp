@@ -35,8 +35,8 @@ static BOOL InitChangePassword(HWND dialog) {
     PostMessage(RetypePasswordField, EM_LIMITTEXT, PASSWORD_LIMIT, 0);
 
     // Whether a password is stored picks the mode for the whole dialog.
-    GetPrivateProfileString(SaverTexts.PasswordSection, SaverTexts.PasswordKey, "",
-                            StoredPassword, sizeof StoredPassword, SaverTexts.IniFile);
+    GetPrivateProfileString(SaverTexts.PasswordSection, SaverTexts.PasswordKey, "", StoredPassword,
+                            sizeof StoredPassword, SaverTexts.IniFile);
     if (StoredPassword[0]) {
         // Change: the new fields wait for the old password.
         EnableWindow(NewPasswordField, FALSE);
@@ -111,8 +111,7 @@ static BOOL ChangePasswordOk(HWND dialog) {
     // would, so the old- and new-field rules put the enabled states right.
     if (StoredPassword[0] && lstrcmpi(old, StoredPassword) != 0) {
         WipeChangeBuffers(old, typed, retyped, PASSWORD_BUFFER_SIZE);
-        MessageBox(dialog, SaverTexts.OldPasswordWrong, SaverTexts.ChangePasswordCaption,
-                   MB_OK | MB_ICONHAND);
+        MessageBox(dialog, SaverTexts.OldPasswordWrong, SaverTexts.ChangePasswordCaption, MB_OK | MB_ICONHAND);
         SetDlgItemText(dialog, IDC_NEWEDIT, "");
         SetDlgItemText(dialog, IDC_RETYPEEDIT, "");
         SetDlgItemText(dialog, IDC_OLDEDIT, "");
@@ -123,8 +122,7 @@ static BOOL ChangePasswordOk(HWND dialog) {
     // Compared as typed, so letter case does not count.
     if (lstrcmpi(typed, retyped) != 0) {
         WipeChangeBuffers(old, typed, retyped, PASSWORD_BUFFER_SIZE);
-        MessageBox(dialog, SaverTexts.PasswordMismatch, SaverTexts.ChangePasswordCaption,
-                   MB_OK | MB_ICONHAND);
+        MessageBox(dialog, SaverTexts.PasswordMismatch, SaverTexts.ChangePasswordCaption, MB_OK | MB_ICONHAND);
         SetDlgItemText(dialog, IDC_NEWEDIT, "");
         SetDlgItemText(dialog, IDC_RETYPEEDIT, "");
         SetFocus(NewPasswordField);
@@ -136,8 +134,8 @@ static BOOL ChangePasswordOk(HWND dialog) {
     // stays open with the stored password as it was, for another try or
     // Cancel.
     EncodePassword(typed);
-    BOOL written = WritePrivateProfileString(SaverTexts.PasswordSection, SaverTexts.PasswordKey,
-                                             typed, SaverTexts.IniFile);
+    BOOL written =
+        WritePrivateProfileString(SaverTexts.PasswordSection, SaverTexts.PasswordKey, typed, SaverTexts.IniFile);
     WipeChangeBuffers(old, typed, retyped, PASSWORD_BUFFER_SIZE);
     if (!written) {
         ReportFailedWrite(dialog, "The new password could not be saved.", SaverTexts.ChangePasswordCaption);
@@ -166,25 +164,17 @@ static BOOL ShowPasswordHelp(HWND dialog) {
 EXPORT BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (HelpMessage != 0 && message == HelpMessage) return ShowPasswordHelp(dialog);
     switch (message) {
-    case WM_INITDIALOG:
-        return InitChangePassword(dialog);
+    case WM_INITDIALOG: return InitChangePassword(dialog);
     case WM_COMMAND:
         // Only the control id counts: every notification is its command.
         switch (wParam) {
-        case IDOK:
-            return ChangePasswordOk(dialog);
-        case IDCANCEL:
-            return CancelChangePassword(dialog);
-        case IDC_OLDEDIT:
-            return OldFieldChanged(dialog);
-        case IDC_NEWEDIT:
-            return NewFieldChanged(dialog);
-        case IDC_HELP:
-            return ShowPasswordHelp(dialog);
-        default:
-            return FALSE;
+        case IDOK: return ChangePasswordOk(dialog);
+        case IDCANCEL: return CancelChangePassword(dialog);
+        case IDC_OLDEDIT: return OldFieldChanged(dialog);
+        case IDC_NEWEDIT: return NewFieldChanged(dialog);
+        case IDC_HELP: return ShowPasswordHelp(dialog);
+        default: return FALSE;
         }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

@@ -21,17 +21,14 @@ static BOOL ClaimNoticeSystemCommand(WPARAM command) {
     case SC_NEXTWINDOW:
     case SC_PREVWINDOW:
     case SC_TASKLIST:
-    case SC_HOTKEY:
-        return TRUE;
-    default:
-        return FALSE;  // Close included
+    case SC_HOTKEY: return TRUE;
+    default: return FALSE;  // Close included
     }
 }
 
 EXPORT BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        return InitInvalidNotice(dialog);
+    case WM_INITDIALOG: return InitInvalidNotice(dialog);
     case WM_COMMAND:
         InvalidNoticeDismissed = TRUE;
         EndDialog(dialog, 1);
@@ -39,9 +36,7 @@ EXPORT BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_NCACTIVATE:
         // Its deactivation is withheld until the command that ends it.
         return wParam == 0 && !InvalidNoticeDismissed;
-    case WM_SYSCOMMAND:
-        return ClaimNoticeSystemCommand(wParam);
-    default:
-        return FALSE;
+    case WM_SYSCOMMAND: return ClaimNoticeSystemCommand(wParam);
+    default: return FALSE;
     }
 }

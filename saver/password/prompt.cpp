@@ -69,8 +69,7 @@ static BOOL CheckTypedPassword(HWND dialog) {
     HINSTANCE instance = GetWindowWord(dialog, GWW_HINSTANCE);
     InvalidNoticeInstance = MakeProcInstance((FARPROC)DLGINVALIDPASSWORD, instance);
     if (InvalidNoticeInstance)
-        DialogBox(instance, MAKEINTRESOURCE(DLG_INVALIDPASSWORD), dialog,
-                  (DLGPROC)InvalidNoticeInstance);
+        DialogBox(instance, MAKEINTRESOURCE(DLG_INVALIDPASSWORD), dialog, (DLGPROC)InvalidNoticeInstance);
     FreeProcInstance(InvalidNoticeInstance);
     InvalidNoticeUp = FALSE;
     return CancelPasswordPrompt(dialog);
@@ -82,21 +81,17 @@ static BOOL CheckTypedPassword(HWND dialog) {
 static BOOL ClaimSystemCommand(WPARAM command) {
     switch (command) {
     case SC_NEXTWINDOW:
-    case SC_PREVWINDOW:
-        return !InvalidNoticeUp;
+    case SC_PREVWINDOW: return !InvalidNoticeUp;
     case SC_CLOSE:
     case SC_TASKLIST:
-    case SC_HOTKEY:
-        return TRUE;
-    default:
-        return FALSE;
+    case SC_HOTKEY: return TRUE;
+    default: return FALSE;
     }
 }
 
 EXPORT BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        return InitPasswordPrompt(dialog);
+    case WM_INITDIALOG: return InitPasswordPrompt(dialog);
     case WM_COMMAND:
         if (wParam == IDOK) return CheckTypedPassword(dialog);
         if (wParam == IDCANCEL) return CancelPasswordPrompt(dialog);
@@ -106,9 +101,7 @@ EXPORT BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_NCACTIVATE:
         // Its own deactivation is withheld while the notice is not up.
         return wParam == 0 && !InvalidNoticeUp;
-    case WM_SYSCOMMAND:
-        return ClaimSystemCommand(wParam);
-    default:
-        return FALSE;
+    case WM_SYSCOMMAND: return ClaimSystemCommand(wParam);
+    default: return FALSE;
     }
 }

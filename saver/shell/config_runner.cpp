@@ -8,8 +8,7 @@
 // was given, and by no window otherwise.
 BOOL RunConfigDialog(HINSTANCE instance, BOOL switchGiven) {
     FARPROC dialogProc = MakeProcInstance((FARPROC)SCREENSAVERCONFIGUREDIALOG, instance);
-    if (!dialogProc)
-        return FALSE;
+    if (!dialogProc) return FALSE;
     HWND owner = switchGiven ? GetActiveWindow() : 0;
     if (PrepareConfigDialog(instance)) {
         MainSaverWindow = 0;

@@ -37,9 +37,12 @@ const char kUsage[] =
 // True when answered, with the exit code in *code.
 bool AnswerInfoOption(int argc, char **argv, int *code) {
     if (argc != 2) return false;
-    if (std::strcmp(argv[1], "--help") == 0) std::fputs(kUsage, stdout);
-    else if (std::strcmp(argv[1], "--version") == 0) std::puts("wubrix " WUBRIX_VERSION);
-    else return false;
+    if (std::strcmp(argv[1], "--help") == 0)
+        std::fputs(kUsage, stdout);
+    else if (std::strcmp(argv[1], "--version") == 0)
+        std::puts("wubrix " WUBRIX_VERSION);
+    else
+        return false;
     *code = std::fflush(stdout) == 0 ? 0 : 1;
     return true;
 }
@@ -51,23 +54,20 @@ int main(int argc, char **argv) {
     if (AnswerInfoOption(argc, argv, &code)) return code;
     std::string commandLine;
     for (int i = 1; i < argc; i++) {
-        if (i > 1)
-            commandLine += ' ';
+        if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
     bool runMode = IsRunCommandLine(commandLine.c_str());
-    if (runMode)
-        plat::KeepMemoryPrivate();
+    if (runMode) plat::KeepMemoryPrivate();
     HINSTANCE previous = 0;
     const plat::Backend *backend = runMode ? plat::X11CoverBackend() : nullptr;
-    HINSTANCE instance = plat::Start(backend ? backend : plat::SdlBackend(), wubrix_res, wubrix_res_size,
-                                     runMode ? &previous : nullptr);
+    HINSTANCE instance =
+        plat::Start(backend ? backend : plat::SdlBackend(), wubrix_res, wubrix_res_size, runMode ? &previous : nullptr);
     // A protected saver that cannot hold the input is no lock.
     plat::SetLockQuery([] { return ProtectionRemembered != 0; });
     // The desktop shows the program's icon for each of its windows.
     uint32_t icon[32 * 32];
-    if (plat::IconArgb32(LoadIcon(instance, "WUBRIX"), icon))
-        plat::SdlSetIcon(icon);
+    if (plat::IconArgb32(LoadIcon(instance, "WUBRIX"), icon)) plat::SdlSetIcon(icon);
     int result = SaverMain(instance, previous, &commandLine[0], SW_SHOWNORMAL);
     plat::End();
     return result;

@@ -21,14 +21,12 @@ char PasswordRemembered[21];
 // give it.
 static UINT ReadProtection(void) {
     UINT flag = GetPrivateProfileInt(SaverTexts.SaverSection, SaverTexts.PWProtectedKey, 0, SaverTexts.IniFile);
-    if (GetLastProfileRead() == PROFILE_READ_FOUND)
-        ProtectionRemembered = flag;
+    if (GetLastProfileRead() == PROFILE_READ_FOUND) ProtectionRemembered = flag;
     return ProtectionRemembered;
 }
 
 void ReadStoredPassword(char stored[21]) {
-    GetPrivateProfileString(SaverTexts.PasswordSection, SaverTexts.PasswordKey, "", stored, 21,
-                            SaverTexts.IniFile);
+    GetPrivateProfileString(SaverTexts.PasswordSection, SaverTexts.PasswordKey, "", stored, 21, SaverTexts.IniFile);
     if (GetLastProfileRead() == PROFILE_READ_FOUND)
         lstrcpy(PasswordRemembered, stored);
     else
@@ -55,11 +53,9 @@ void RememberSaverProtection(void) {
 // file anew each time, not from the settings read at start.
 BOOL AskSaverPassword(HWND window) {
     HINSTANCE instance = GetWindowWord(window, GWW_HINSTANCE);
-    if (!ReadProtection())
-        return TRUE;
+    if (!ReadProtection()) return TRUE;
     FARPROC prompt = MakeProcInstance((FARPROC)DLGGETPASSWORD, instance);
-    if (!prompt)
-        return FALSE;
+    if (!prompt) return FALSE;
     int accepted = DialogBox(instance, MAKEINTRESOURCE(DLG_GETPASSWORD), window, (DLGPROC)prompt);
     FreeProcInstance(prompt);
     // -1: the prompt could not be created, and the saver keeps running.

@@ -9,7 +9,7 @@ UINT HelpMessage;
 char SaverDisplayName[44] = "WUBRIX";
 
 #define RPA_DEFAULT 1
-typedef void (FAR PASCAL *REGISTERPENAPP)(WORD flags, BOOL registering);
+typedef void(FAR PASCAL *REGISTERPENAPP)(WORD flags, BOOL registering);
 
 static const char *const RunSwitches[] = {"/s", "-s", "s", NULL};
 static const char *const ConfigSwitches[] = {"/c", "-c", "c", NULL};
@@ -17,8 +17,7 @@ static const char *const ConfigSwitches[] = {"/c", "-c", "c", NULL};
 // The whole command line against each switch, without regard to case.
 static BOOL IsSwitch(LPCSTR commandLine, const char *const *switches) {
     for (; *switches; switches++)
-        if (lstrcmpi(commandLine, *switches) == 0)
-            return TRUE;
+        if (lstrcmpi(commandLine, *switches) == 0) return TRUE;
     return FALSE;
 }
 
@@ -37,18 +36,15 @@ static int RunSaverLoop(void) {
 
 int SaverMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showFlag) {
     MainInstance = instance;
-    REGISTERPENAPP registerPenApp =
-        (REGISTERPENAPP)GetProcAddress(GetSystemMetrics(SM_PENWINDOWS), "RegisterPenApp");
-    if (registerPenApp)
-        registerPenApp(RPA_DEFAULT, TRUE);
+    REGISTERPENAPP registerPenApp = (REGISTERPENAPP)GetProcAddress(GetSystemMetrics(SM_PENWINDOWS), "RegisterPenApp");
+    if (registerPenApp) registerPenApp(RPA_DEFAULT, TRUE);
 
     LoadString(MainInstance, IDS_SAVERSECTION, SaverTexts.SaverSection, sizeof SaverTexts.SaverSection);
     HelpMessage = RegisterWindowMessage(SaverTexts.SaverSection);
     // The hook is in place before the mode is chosen, so F1 works in both.
     if (HelpMessage) {
         HelpHookInstance = MakeProcInstance((FARPROC)HELPMESSAGEFILTERHOOKFUNCTION, MainInstance);
-        if (HelpHookInstance)
-            NextHelpHook = SetWindowsHook(WH_MSGFILTER, (HOOKPROC)HelpHookInstance);
+        if (HelpHookInstance) NextHelpHook = SetWindowsHook(WH_MSGFILTER, (HOOKPROC)HelpHookInstance);
     }
 
     int result;
@@ -57,8 +53,7 @@ int SaverMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int sho
     else
         result = RunConfigDialog(instance, IsSwitch(commandLine, ConfigSwitches));
 
-    if (registerPenApp)
-        registerPenApp(RPA_DEFAULT, FALSE);
+    if (registerPenApp) registerPenApp(RPA_DEFAULT, FALSE);
     if (HelpHookInstance) {
         UnhookWindowsHook(WH_MSGFILTER, (HOOKPROC)HelpHookInstance);
         FreeProcInstance(HelpHookInstance);

@@ -14,8 +14,7 @@ BOOL PasswordPromptUp;
 #define POINTER_SLACK 3
 
 BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previous, int showFlag, LPSTR commandLine) {
-    if (previous)
-        return FALSE;
+    if (previous) return FALSE;
 
     WNDCLASS wc;
     wc.style = CS_SAVEBITS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
@@ -30,24 +29,21 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previous, int showFlag, LPS
     wc.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
     wc.lpszMenuName = NULL;
     wc.lpszClassName = "WindowsScreenSaverClass";
-    if (!RegisterClass(&wc))
-        return FALSE;
+    if (!RegisterClass(&wc)) return FALSE;
 
     int width = GetSystemMetrics(SM_CXSCREEN);
     int height = GetSystemMetrics(SM_CYSCREEN);
-    MainSaverWindow = CreateWindowEx(WS_EX_TOPMOST, "WindowsScreenSaverClass", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                     width, height, 0, 0, instance, NULL);
+    MainSaverWindow = CreateWindowEx(WS_EX_TOPMOST, "WindowsScreenSaverClass", "", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                                     height, 0, 0, instance, NULL);
     // The texts that name the profile's keys are loaded now.
-    if (MainSaverWindow)
-        RememberSaverProtection();
+    if (MainSaverWindow) RememberSaverProtection();
     return MainSaverWindow != 0;
 }
 
 // An attempt to end the saver. Nested attempts (while the prompt is up, or
 // once the end is decided) are turned away without the default.
 static LRESULT DismissalAttempt(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (PasswordPromptUp)
-        return 0;
+    if (PasswordPromptUp) return 0;
     PasswordPromptUp = TRUE;
     if (AskSaverPassword(MainSaverWindow)) {
         PostMessage(window, WM_CLOSE, 0, 0);
@@ -56,8 +52,7 @@ static LRESULT DismissalAttempt(HWND window, UINT message, WPARAM wParam, LPARAM
     PasswordPromptUp = FALSE;
     SetFocus(window);
     // A refused attempt that a move started: the next move records afresh.
-    if (message == WM_MOUSEMOVE)
-        PointerRecorded = FALSE;
+    if (message == WM_MOUSEMOVE) PointerRecorded = FALSE;
     return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -75,8 +70,7 @@ static LRESULT PointerTest(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     short dx = now.x - RecordedPointer.x;
     short dy = now.y - RecordedPointer.y;
     short distance = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
-    if (distance <= POINTER_SLACK)
-        return DefWindowProc(window, message, wParam, lParam);
+    if (distance <= POINTER_SLACK) return DefWindowProc(window, message, wParam, lParam);
     return DismissalAttempt(window, message, wParam, lParam);
 }
 
@@ -94,37 +88,26 @@ static void NudgePointer(void) {
 
 LRESULT SaverDefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        break;
+    case WM_DESTROY: PostQuitMessage(0); break;
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
         // Losing the activation is judged like a pointer move.
-        if (wParam == 0)
-            return PointerTest(window, message, wParam, lParam);
+        if (wParam == 0) return PointerTest(window, message, wParam, lParam);
         break;
-    case WM_SETCURSOR:
-        SetCursor(0);
-        break;
+    case WM_SETCURSOR: SetCursor(0); break;
     case WM_NCACTIVATE:
         // Stays active, except behind the password prompt.
-        if (wParam == 0 && !PasswordPromptUp)
-            return 0;
+        if (wParam == 0 && !PasswordPromptUp) return 0;
         break;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        return DismissalAttempt(window, message, wParam, lParam);
+    case WM_SYSKEYDOWN: return DismissalAttempt(window, message, wParam, lParam);
     case WM_SYSCOMMAND:
-        if (wParam == SC_SCREENSAVE || wParam == SC_CLOSE)
-            return 0;
+        if (wParam == SC_SCREENSAVE || wParam == SC_CLOSE) return 0;
         break;
-    case WM_MOUSEMOVE:
-        return PointerTest(window, message, wParam, lParam);
+    case WM_MOUSEMOVE: return PointerTest(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        NudgePointer();
-        return DismissalAttempt(window, message, wParam, lParam);
+    case WM_MBUTTONDOWN: NudgePointer(); return DismissalAttempt(window, message, wParam, lParam);
     }
     return DefWindowProc(window, message, wParam, lParam);
 }

@@ -29,8 +29,10 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     std::string line;
     while (std::getline(std::cin, line)) {
-        if (std::sscanf(line.c_str(), "resize %ux%u", &width, &height) == 2) XResizeWindow(dpy, w, width, height);
-        else if (line == "destroy") XDestroyWindow(dpy, w);
+        if (std::sscanf(line.c_str(), "resize %ux%u", &width, &height) == 2)
+            XResizeWindow(dpy, w, width, height);
+        else if (line == "destroy")
+            XDestroyWindow(dpy, w);
         XSync(dpy, False);
     }
     XCloseDisplay(dpy);

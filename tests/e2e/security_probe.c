@@ -64,8 +64,8 @@ static int Watch(double seconds) {
                 keyboardGrabs++;
                 XUngrabKeyboard(d, CurrentTime);
             }
-            if (XGrabPointer(d, w, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
-                             CurrentTime) == GrabSuccess) {
+            if (XGrabPointer(d, w, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
+                GrabSuccess) {
                 pointerGrabs++;
                 XUngrabPointer(d, CurrentTime);
             }
@@ -81,8 +81,7 @@ static int Watch(double seconds) {
         }
         usleep(5000);
     }
-    printf("keys %d buttons %d keyboard-grabs %d pointer-grabs %d\n", keys, buttons, keyboardGrabs,
-           pointerGrabs);
+    printf("keys %d buttons %d keyboard-grabs %d pointer-grabs %d\n", keys, buttons, keyboardGrabs, pointerGrabs);
     XCloseDisplay(d);
     return 0;
 }
@@ -91,8 +90,7 @@ static int Hold(double seconds) {
     Display *d = Open();
     Window root = DefaultRootWindow(d);
     int keyboard = XGrabKeyboard(d, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    int pointer = XGrabPointer(d, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
-                               CurrentTime);
+    int pointer = XGrabPointer(d, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
     printf("%s\n", keyboard == GrabSuccess && pointer == GrabSuccess ? "held" : "refused");
     fflush(stdout);
     XSync(d, False);
@@ -130,8 +128,7 @@ static int ShowCursorImage(void) {
     int visible = 0;
     for (int i = 0; image && i < image->width * image->height; i++)
         if (image->pixels[i] >> 24) visible = 1; /* any pixel not fully transparent */
-    printf("cursor %dx%d %s\n", image ? image->width : 0, image ? image->height : 0,
-           visible ? "visible" : "hidden");
+    printf("cursor %dx%d %s\n", image ? image->width : 0, image ? image->height : 0, visible ? "visible" : "hidden");
     XCloseDisplay(d);
     return 0;
 }
@@ -209,7 +206,8 @@ int main(int argc, char **argv) {
     if (argc == 4 && strcmp(argv[1], "scan") == 0) return Scan(argv[2], argv[3]);
     if (argc == 4 && strcmp(argv[1], "window") == 0) return MapAbove(argv[2], atof(argv[3]));
     if (argc == 3 && strcmp(argv[1], "flood") == 0) return Flood(atoi(argv[2]));
-    fprintf(stderr, "usage: probe watch SECONDS | hold SECONDS | close WINDOW | cursor | scan PID TEXT |"
-                    " window override|managed SECONDS | flood COUNT\n");
+    fprintf(stderr,
+            "usage: probe watch SECONDS | hold SECONDS | close WINDOW | cursor | scan PID TEXT |"
+            " window override|managed SECONDS | flood COUNT\n");
     return 2;
 }

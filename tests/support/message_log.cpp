@@ -31,9 +31,8 @@ std::vector<UINT> MessageLog::Messages(HWND hwnd) const {
 }
 
 void MessageLog::Record(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (g_current && (g_current->watched_.empty() ||
-                      std::find(g_current->watched_.begin(), g_current->watched_.end(), msg) !=
-                          g_current->watched_.end()))
+    if (g_current && (g_current->watched_.empty() || std::find(g_current->watched_.begin(), g_current->watched_.end(),
+                                                               msg) != g_current->watched_.end()))
         g_current->entries_.push_back(Logged{hwnd, msg, wParam, lParam});
 }
 

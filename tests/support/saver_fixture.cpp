@@ -25,8 +25,7 @@ void SaverFixture::SetUp() {
 }
 
 void SaverFixture::TearDown() {
-    if (started_)
-        plat::End();
+    if (started_) plat::End();
     std::string command = "rm -rf '" + folder_ + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }

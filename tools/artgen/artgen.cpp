@@ -25,8 +25,8 @@ struct Strip {
 // past its seventh frame.
 constexpr int kFrames = 7;
 constexpr Strip kStrips[] = {
-    {"bass", 38, 47, 266},     {"drums", 103, 56, 721},    {"wubrix", 33, 54, 231},
-    {"guitar", 36, 46, 255},   {"keyboard", 109, 54, 763}, {"names", 49, 49, 343},
+    {"bass", 38, 47, 266},   {"drums", 103, 56, 721},    {"wubrix", 33, 54, 231},
+    {"guitar", 36, 46, 255}, {"keyboard", 109, 54, 763}, {"names", 49, 49, 343},
 };
 // The eraser: one pixel wider and taller than any frame, all black.
 constexpr int kBlankWidth = 110, kBlankHeight = 57;
@@ -41,9 +41,8 @@ struct ThemeIcon {
     int mapSize;
 };
 constexpr ThemeIcon kThemeIcons[] = {
-    {16, "wubrix-icon-16", 16},  {24, "wubrix-icon-24", 24}, {32, "wubrix-icon", 32},
-    {48, "wubrix-icon-24", 24},  {64, "wubrix-icon", 32},    {128, "wubrix-icon", 32},
-    {256, "wubrix-icon", 32},
+    {16, "wubrix-icon-16", 16}, {24, "wubrix-icon-24", 24}, {32, "wubrix-icon", 32},  {48, "wubrix-icon-24", 24},
+    {64, "wubrix-icon", 32},    {128, "wubrix-icon", 32},   {256, "wubrix-icon", 32},
 };
 
 // Contact sheet: frames enlarged, each ringed in grey, on black; the icon's
@@ -66,10 +65,8 @@ void Paste(Image &dst, const Image &src, int left, int top, int scale, int trans
 }
 
 void Ring(Image &dst, int left, int top, int width, int height) {
-    for (int x = left - 1; x <= left + width; ++x)
-        dst.at(x, top - 1) = dst.at(x, top + height) = kSheetRing;
-    for (int y = top - 1; y <= top + height; ++y)
-        dst.at(left - 1, y) = dst.at(left + width, y) = kSheetRing;
+    for (int x = left - 1; x <= left + width; ++x) dst.at(x, top - 1) = dst.at(x, top + height) = kSheetRing;
+    for (int y = top - 1; y <= top + height; ++y) dst.at(left - 1, y) = dst.at(left + width, y) = kSheetRing;
 }
 
 Image Enlarge(const Image &src, int scale) {
@@ -82,8 +79,7 @@ Image Enlarge(const Image &src, int scale) {
 bool WriteThemeIcons(const std::string &maps, const std::string &out, std::string *error) {
     for (const ThemeIcon &t : kThemeIcons) {
         std::vector<Image> icon;
-        if (!ReadPixelMap(maps + "/" + t.map + ".txt", t.mapSize, t.mapSize, 1, true, &icon, error))
-            return false;
+        if (!ReadPixelMap(maps + "/" + t.map + ".txt", t.mapSize, t.mapSize, 1, true, &icon, error)) return false;
         std::string size = std::to_string(t.size), dir = out + "hicolor/" + size + "x" + size + "/apps";
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
@@ -134,21 +130,18 @@ int main(int argc, char **argv) {
     std::vector<std::vector<Image>> allFrames;
     for (const Strip &s : kStrips) {
         std::vector<Image> frames;
-        if (!ReadPixelMap(maps + "/" + s.name + ".txt", s.frameWidth, s.height, kFrames, false,
-                          &frames, &error))
+        if (!ReadPixelMap(maps + "/" + s.name + ".txt", s.frameWidth, s.height, kFrames, false, &frames, &error))
             return fail(error);
         Image strip(s.stripWidth, s.height);
         for (int k = 0; k < kFrames; ++k) Paste(strip, frames[size_t(k)], k * s.frameWidth, 0, 1, 0);
-        if (!WriteFile(out + s.name + ".bmp", EncodeBmp(strip)))
-            return fail("cannot write " + out + s.name + ".bmp");
+        if (!WriteFile(out + s.name + ".bmp", EncodeBmp(strip))) return fail("cannot write " + out + s.name + ".bmp");
         allFrames.push_back(std::move(frames));
     }
     if (!WriteFile(out + "blank.bmp", EncodeBmp(Image(kBlankWidth, kBlankHeight))))
         return fail("cannot write " + out + "blank.bmp");
 
     std::vector<Image> icon;
-    if (!ReadPixelMap(maps + "/wubrix-icon.txt", kIconSize, kIconSize, 1, true, &icon, &error))
-        return fail(error);
+    if (!ReadPixelMap(maps + "/wubrix-icon.txt", kIconSize, kIconSize, 1, true, &icon, &error)) return fail(error);
     if (!WriteThemeIcons(maps, out, &error)) return fail(error);
     if (!WriteFile(out + "wubrix.ico", EncodeIco(icon[0])) ||
         !WriteFile(out + "contact-sheet.png", EncodePng(ContactSheet(allFrames, icon[0]), false)))

@@ -21,11 +21,11 @@ void PutInfo(std::vector<uint8_t> &b, int width, int headerHeight, uint32_t imag
     Put32(b, 40);
     Put32(b, uint32_t(width));
     Put32(b, uint32_t(headerHeight));
-    Put16(b, 1);   // planes
-    Put16(b, 4);   // bits per pixel
-    Put32(b, 0);   // BI_RGB
+    Put16(b, 1);  // planes
+    Put16(b, 4);  // bits per pixel
+    Put32(b, 0);  // BI_RGB
     Put32(b, imageSize);
-    Put32(b, 0);   // pixels per metre, x and y
+    Put32(b, 0);  // pixels per metre, x and y
     Put32(b, 0);
     Put32(b, 16);  // colours used
     Put32(b, 0);   // colours important

@@ -12,8 +12,8 @@ int PaletteDigit(char c) {
 
 }  // namespace
 
-bool ReadPixelMap(const std::string &path, int width, int height, int frames,
-                  bool allowTransparent, std::vector<Image> *out, std::string *error) {
+bool ReadPixelMap(const std::string &path, int width, int height, int frames, bool allowTransparent,
+                  std::vector<Image> *out, std::string *error) {
     std::ifstream in(path);
     if (!in) {
         *error = path + ": cannot open";
@@ -39,12 +39,10 @@ bool ReadPixelMap(const std::string &path, int width, int height, int frames,
         }
         if (row == height) return fail("pixel row outside a frame");
         if (int(line.size()) != width)
-            return fail("row of " + std::to_string(line.size()) + " pixels, expected " +
-                        std::to_string(width));
+            return fail("row of " + std::to_string(line.size()) + " pixels, expected " + std::to_string(width));
         for (int x = 0; x < width; ++x) {
             int v = PaletteDigit(line[x]);
-            if (v < 0 && !(allowTransparent && line[x] == '.'))
-                return fail(std::string("bad pixel '") + line[x] + "'");
+            if (v < 0 && !(allowTransparent && line[x] == '.')) return fail(std::string("bad pixel '") + line[x] + "'");
             images.back().at(x, row) = int8_t(v < 0 ? kTransparent : v);
         }
         ++row;
@@ -54,8 +52,7 @@ bool ReadPixelMap(const std::string &path, int width, int height, int frames,
         return false;
     }
     if (int(images.size()) != frames) {
-        *error = path + ": " + std::to_string(images.size()) + " frames, expected " +
-                 std::to_string(frames);
+        *error = path + ": " + std::to_string(images.size()) + " frames, expected " + std::to_string(frames);
         return false;
     }
     *out = std::move(images);

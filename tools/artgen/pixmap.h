@@ -21,5 +21,5 @@ struct Image {
 // Reads exactly `frames` frames of width x height from the map at `path`.
 // '.' is accepted only when `allowTransparent`. False with a one-line reason
 // (file and line) for a map that does not have that shape.
-bool ReadPixelMap(const std::string &path, int width, int height, int frames,
-                  bool allowTransparent, std::vector<Image> *out, std::string *error);
+bool ReadPixelMap(const std::string &path, int width, int height, int frames, bool allowTransparent,
+                  std::vector<Image> *out, std::string *error);

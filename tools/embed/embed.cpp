@@ -23,8 +23,7 @@ int main(int argc, char **argv) {
     }
     std::fprintf(out, "#include <cstddef>\n#include <cstdint>\n");
     std::fprintf(out, "extern const uint8_t %s[] = {", argv[3]);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        std::fprintf(out, "%s%u,", i % 24 ? "" : "\n", bytes[i]);
+    for (size_t i = 0; i < bytes.size(); ++i) std::fprintf(out, "%s%u,", i % 24 ? "" : "\n", bytes[i]);
     std::fprintf(out, "\n0};\nextern const size_t %s_size = %zu;\n", argv[3], bytes.size());
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -10,9 +10,8 @@
 
 namespace {
 
-const uint32_t kColours[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                               0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                               0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+const uint32_t kColours[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                               0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 // The palette entry of a colour; the nearest one for a colour outside it.
 GifPixelType IndexOf(uint32_t rgb) {
@@ -55,8 +54,7 @@ bool PutLoop(GifFileType *gif) {
     static const GifByteType kForever[] = {1, 0, 0};
     return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
            EGifPutExtensionBlock(gif, sizeof kApp, kApp) == GIF_OK &&
-           EGifPutExtensionBlock(gif, sizeof kForever, kForever) == GIF_OK &&
-           EGifPutExtensionTrailer(gif) == GIF_OK;
+           EGifPutExtensionBlock(gif, sizeof kForever, kForever) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
 bool PutFrame(GifFileType *gif, const Picture &frame, const Box &b, int delayCs) {
@@ -95,8 +93,7 @@ bool WriteGif(const std::string &path, const std::vector<Picture> &frames, int f
         colours[i] = {GifByteType(kColours[i] >> 16), GifByteType(kColours[i] >> 8), GifByteType(kColours[i])};
     ColorMapObject *map = GifMakeMapObject(16, colours);
     EGifSetGifVersion(gif, true);
-    bool ok = map && EGifPutScreenDesc(gif, frames[0].width, frames[0].height, 8, 0, map) == GIF_OK &&
-              PutLoop(gif);
+    bool ok = map && EGifPutScreenDesc(gif, frames[0].width, frames[0].height, 8, 0, map) == GIF_OK && PutLoop(gif);
     for (size_t i = 0; ok && i < frames.size(); ++i) {
         int delayCs = int(((i + 1) * frameMs + 5) / 10 - (i * frameMs + 5) / 10);
         ok = PutFrame(gif, frames[i], Changed(i ? &frames[i - 1] : nullptr, frames[i]), delayCs);

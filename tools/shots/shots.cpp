@@ -23,9 +23,9 @@ namespace {
 
 namespace headless = plat::headless;
 
-constexpr uint32_t kTickMs = 55;      // the platform's timer pace
-constexpr int kSaverFrames = 200;      // about 11 seconds of the saver
-constexpr long kWallSeconds = 1994;   // the clock that seeds the saver's random frames
+constexpr uint32_t kTickMs = 55;     // the platform's timer pace
+constexpr int kSaverFrames = 200;    // about 11 seconds of the saver
+constexpr long kWallSeconds = 1994;  // the clock that seeds the saver's random frames
 
 Picture TakePictureOf(int left, int top, int width, int height) {
     Picture p;
@@ -39,8 +39,7 @@ Picture TakePictureOf(int left, int top, int width, int height) {
 
 // Runs the program with the command line on a headless screen of the given
 // size; the actions are scheduled before it starts.
-void RunProgram(int width, int height, const char *commandLine,
-                const std::function<void(uint32_t start)> &schedule) {
+void RunProgram(int width, int height, const char *commandLine, const std::function<void(uint32_t start)> &schedule) {
     headless::Config config;
     config.width = width;
     config.height = height;

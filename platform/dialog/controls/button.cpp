@@ -38,19 +38,9 @@ constexpr int kGroupTextGap = 2;
 // pressed, 'o' the dot of the checked button, '-' the white inside,
 // ' ' the parent's background.
 const char *const kRadioGlyph[kGlyphSize] = {
-    "    #####    ",
-    "  ##rrrrr##  ",
-    " #rr-----rr# ",
-    " #r-------r# ",
-    "#r---ooo---r#",
-    "#r--ooooo--r#",
-    "#r--ooooo--r#",
-    "#r--ooooo--r#",
-    "#r---ooo---r#",
-    " #r-------r# ",
-    " #rr-----rr# ",
-    "  ##rrrrr##  ",
-    "    #####    ",
+    "    #####    ", "  ##rrrrr##  ", " #rr-----rr# ", " #r-------r# ", "#r---ooo---r#",
+    "#r--ooooo--r#", "#r--ooooo--r#", "#r--ooooo--r#", "#r---ooo---r#", " #r-------r# ",
+    " #rr-----rr# ", "  ##rrrrr##  ", "    #####    ",
 };
 
 DWORD Style(HWND wnd) { return (DWORD)GetWindowLong(wnd, GWL_STYLE); }
@@ -118,8 +108,7 @@ void ClearOtherRadios(HWND wnd) {
     HWND parent = GetParent(wnd);
     HWND first = GetNextDlgGroupItem(parent, wnd, FALSE);
     for (HWND ctl = first; ctl && ctl != wnd;) {
-        if (SendMessage(ctl, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
-            SendMessage(ctl, BM_SETCHECK, 0, 0);
+        if (SendMessage(ctl, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) SendMessage(ctl, BM_SETCHECK, 0, 0);
         ctl = GetNextDlgGroupItem(parent, ctl, FALSE);
         if (ctl == first) break;
     }
@@ -135,8 +124,7 @@ void DrawLabel(HDC dc, const std::string &text, RECT rect) {
 
 // The dotted rectangle one pixel around the label, kept inside bounds.
 void DrawLabelFocus(HDC dc, const RECT &label, const RECT &bounds) {
-    RECT r = {(short)(label.left - 1), (short)(label.top - 1), (short)(label.right + 1),
-              (short)(label.bottom + 1)};
+    RECT r = {(short)(label.left - 1), (short)(label.top - 1), (short)(label.right + 1), (short)(label.bottom + 1)};
     if (r.left < bounds.left) r.left = bounds.left;
     if (r.top < bounds.top) r.top = bounds.top;
     if (r.right > bounds.right) r.right = bounds.right;
@@ -255,8 +243,7 @@ void PaintGroupBox(HWND wnd, HDC dc) {
     if (text.empty()) return;
     RECT label = {(short)kGroupTextIndent, 0, client.right, (short)tm.tmHeight};
     DrawText(dc, text.c_str(), (int)text.size(), &label, DT_CALCRECT | DT_SINGLELINE);
-    FillArea(dc, label.left - kGroupTextGap, label.top, label.right + kGroupTextGap, label.bottom,
-             COLOR_WINDOW);
+    FillArea(dc, label.left - kGroupTextGap, label.top, label.right + kGroupTextGap, label.bottom, COLOR_WINDOW);
     SetTextColor(dc, LabelColor(wnd, COLOR_WINDOWTEXT));
     DrawLabel(dc, text, label);
 }
@@ -331,8 +318,7 @@ LRESULT CALLBACK ButtonWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
             Repaint(wnd);
         }
         return 0;
-    case BM_GETSTATE:
-        return (GetWindowWord(wnd, kCheckWord) & 3) | (State(wnd) & (kPushed | kFocused));
+    case BM_GETSTATE: return (GetWindowWord(wnd, kCheckWord) & 3) | (State(wnd) & (kPushed | kFocused));
     case BM_SETSTATE: SetState(wnd, kPushed, wParam != 0); return 0;
     case BM_SETSTYLE:
         SetWindowLong(wnd, GWL_STYLE, (LONG)((style & ~0x0FUL) | (wParam & 0x0F)));
@@ -349,9 +335,7 @@ namespace plat {
 void ClickButton(HWND button) {
     switch (controls::Style(button) & 0x0F) {
     case BS_GROUPBOX: return;
-    case BS_AUTOCHECKBOX:
-        SendMessage(button, BM_SETCHECK, SendMessage(button, BM_GETCHECK, 0, 0) ? 0 : 1, 0);
-        break;
+    case BS_AUTOCHECKBOX: SendMessage(button, BM_SETCHECK, SendMessage(button, BM_GETCHECK, 0, 0) ? 0 : 1, 0); break;
     case BS_AUTORADIOBUTTON:
         controls::ClearOtherRadios(button);
         SendMessage(button, BM_SETCHECK, 1, 0);

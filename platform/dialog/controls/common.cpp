@@ -7,9 +7,7 @@ void NotifyParent(HWND ctl, WORD code) {
     SendMessage(GetParent(ctl), WM_COMMAND, GetWindowWord(ctl, GWW_ID), MAKELONG(ctl, code));
 }
 
-HGDIOBJ SelectControlFont(HDC dc, HFONT font) {
-    return SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
-}
+HGDIOBJ SelectControlFont(HDC dc, HFONT font) { return SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT)); }
 
 void FillSysColor(HDC dc, const RECT &rect, int colorIndex) {
     HBRUSH brush = CreateSolidBrush(GetSysColor(colorIndex));
@@ -49,8 +47,7 @@ RECT ClientRect(HWND wnd) {
 
 void Repaint(HWND wnd) { InvalidateRect(wnd, nullptr, FALSE); }
 
-bool TextControlMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, int fontWord,
-                        LRESULT *result) {
+bool TextControlMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, int fontWord, LRESULT *result) {
     switch (msg) {
     case WM_SETTEXT:
         *result = DefWindowProc(wnd, msg, wParam, lParam);
@@ -65,9 +62,7 @@ bool TextControlMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, int fo
         if (LOWORD(lParam)) Repaint(wnd);
         *result = 0;
         return true;
-    case WM_GETFONT:
-        *result = GetWindowWord(wnd, fontWord);
-        return true;
+    case WM_GETFONT: *result = GetWindowWord(wnd, fontWord); return true;
     }
     return false;
 }

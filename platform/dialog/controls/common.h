@@ -42,7 +42,6 @@ void Repaint(HWND wnd);
 // The messages that a control drawing its window text handles alike: a new
 // text, the enabled state and the font (kept in the word at fontWord of the
 // window's extra bytes) repaint it. True when msg was one of them.
-bool TextControlMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, int fontWord,
-                        LRESULT *result);
+bool TextControlMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, int fontWord, LRESULT *result);
 
 }  // namespace plat::controls

@@ -20,8 +20,7 @@ void RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, int extraBytes,
 
 void RegisterControlClasses() {
     // Only buttons get double clicks: radio buttons report them.
-    RegisterControlClass("BUTTON", controls::ButtonWndProc, CS_DBLCLKS, controls::kButtonExtraBytes,
-                         IDC_ARROW);
+    RegisterControlClass("BUTTON", controls::ButtonWndProc, CS_DBLCLKS, controls::kButtonExtraBytes, IDC_ARROW);
     RegisterControlClass("EDIT", controls::EditWndProc, 0, 0, IDC_IBEAM);
     RegisterControlClass("STATIC", controls::StaticWndProc, 0, controls::kStaticExtraBytes, IDC_ARROW);
 }

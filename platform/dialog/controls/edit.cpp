@@ -106,9 +106,7 @@ public:
         SelectObject(dc_, old_);
         ReleaseDC(wnd_, dc_);
     }
-    int Width(const char *s, unsigned count) const {
-        return count ? LOWORD(GetTextExtent(dc_, s, (int)count)) : 0;
-    }
+    int Width(const char *s, unsigned count) const { return count ? LOWORD(GetTextExtent(dc_, s, (int)count)) : 0; }
 
 private:
     HWND wnd_;

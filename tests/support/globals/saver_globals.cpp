@@ -18,10 +18,8 @@ void ZeroSaverGlobals() {
     HelpHookInstance = nullptr;
     NextHelpHook = 0;
     BandState = BANDSTATE{};
-    for (int i = 0; i < SPRITE_COUNT; i++)
-        SpriteTable.Width[i] = SpriteTable.Height[i] = 0;
-    for (HBITMAP &bitmap : SpriteTable.Bitmap)
-        bitmap = 0;
+    for (int i = 0; i < SPRITE_COUNT; i++) SpriteTable.Width[i] = SpriteTable.Height[i] = 0;
+    for (HBITMAP &bitmap : SpriteTable.Bitmap) bitmap = 0;
     SaverTexts = SAVERTEXTS{};
     SaverSettings = SAVERSETTINGS{};
     SetPasswordButton = ConfigOkButton = 0;
