@@ -1,7 +1,7 @@
 // GDI on the screen surface of palette indices: which colour each drawn
 // colour shows as, exact inversion, blits between bitmaps and the screen,
-// a bitmap of one colour blitted after each way of drawing on it, and the
-// stock fonts made on first use.
+// a bitmap of one colour blitted after each way of drawing on it, a blit
+// onto itself, and the stock fonts made on first use.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -183,6 +183,40 @@ TEST_F(Gdi, ABitmapOfOneColourBlitsWhatWasDrawnOnIt) {
         DeleteObject(bitmap);
         DeleteObject(pattern);
     }
+}
+
+// A blit within one bitmap or the screen moves what was there, whichever
+// way source and target overlap, as scrolling does.
+TEST_F(Gdi, ABlitOntoItselfMovesThePictureWhereverItOverlaps) {
+    constexpr int kW = 40, kH = 12;
+    struct Shift {
+        int dx, dy;
+    } const shifts[] = {{0, 1}, {0, -1}, {3, 0}, {-3, 0}, {2, 2}, {-2, 3}, {5, -2}, {-1, -1}};
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kW, kH);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    for (HDC dc : {screen, mem})
+        for (const Shift &s : shifts) {
+            COLORREF before[kH][kW];
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    Fill(dc, x, y, kStandard[(x * 3 + y * 5) % 16]);
+                    before[y][x] = GetPixel(dc, x, y);
+                }
+            // The middle of the picture onto itself, moved by the shift.
+            ASSERT_TRUE(BitBlt(dc, 5 + s.dx, 3 + s.dy, kW - 10, kH - 6, dc, 5, 3, SRCCOPY));
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const int sx = x - s.dx, sy = y - s.dy;
+                    const bool moved = x >= 5 + s.dx && x < kW - 5 + s.dx && y >= 3 + s.dy && y < kH - 3 + s.dy;
+                    ASSERT_EQ(moved ? before[sy][sx] : before[y][x], GetPixel(dc, x, y))
+                        << (dc == mem ? "bitmap" : "screen") << " shifted " << s.dx << "," << s.dy << " at " << x << ","
+                        << y;
+                }
+        }
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bitmap);
 }
 
 // Starting fits no font; a stock font is fitted when text is first

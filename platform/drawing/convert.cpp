@@ -3,6 +3,7 @@
 // count more pixels than the platform's; and the plain copy and fill of a
 // rectangle of indices that blits and the headless backend make.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "backend.h"
@@ -11,57 +12,113 @@ namespace plat {
 
 namespace {
 
-// Rows of n bytes, each copied as overlapping pieces of a fixed size: the
-// rows of a blit are short (a figure is about a hundred pixels wide), and
-// for them a call to memcpy costs more than the copy. Each row's pieces are
-// all read before any is written, as memmove would.
-template <size_t kPiece, size_t kPieces>
-void CopyRowsInPieces(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch, size_t n, int height) {
-    constexpr size_t half = kPieces / 2;
-    for (; height > 0; --height, from += fromPitch, to += toPitch) {
-        uint8_t head[half][kPiece], tail[half][kPiece];
-#pragma GCC unroll 8
-        for (size_t k = 0; k < half; ++k) {
-            std::memcpy(head[k], from + k * kPiece, kPiece);
-            std::memcpy(tail[k], from + n - (k + 1) * kPiece, kPiece);
-        }
-#pragma GCC unroll 8
-        for (size_t k = 0; k < half; ++k) {
-            std::memcpy(to + k * kPiece, head[k], kPiece);
-            std::memcpy(to + n - (k + 1) * kPiece, tail[k], kPiece);
-        }
+// Rows are copied and filled in pieces of K bytes: the rows of a blit are
+// short (a figure is about a hundred pixels wide), and for them a call to
+// memcpy costs more than the copy. The pieces between the first and the
+// last start where the target is a multiple of K, so that they cross no
+// cache line; a row shorter than K goes in pieces half as long.
+typedef uint8_t Bytes32 __attribute__((vector_size(32), aligned(1), may_alias));
+
+template <size_t K>
+[[gnu::always_inline]] inline void MovePiece(const uint8_t *from, uint8_t *to) {
+    if constexpr (K == 32)
+        *(Bytes32 *)to = *(const Bytes32 *)from;
+    else
+        std::memcpy(to, from, K);
+}
+
+template <size_t K>
+[[gnu::always_inline]] inline void SetPiece(uint8_t *to, uint8_t index) {
+    if constexpr (K == 32)
+        *(Bytes32 *)to = Bytes32{} + index;
+    else
+        std::memset(to, index, K);
+}
+
+template <size_t K>
+[[gnu::always_inline]] inline void CopyRow(const uint8_t *from, uint8_t *to, size_t n) {
+    if constexpr (K > 1) {
+        if (n < K) return CopyRow<K / 2>(from, to, n);
+    } else if (n == 0) {
+        return;
     }
+    MovePiece<K>(from, to);
+    for (size_t o = K - ((uintptr_t)to & (K - 1)); o + K < n; o += K) MovePiece<K>(from + o, to + o);
+    MovePiece<K>(from + n - K, to + n - K);
+}
+
+template <size_t K>
+[[gnu::always_inline]] inline void FillRow(uint8_t *to, size_t n, uint8_t index) {
+    if constexpr (K > 1) {
+        if (n < K) return FillRow<K / 2>(to, n, index);
+    } else if (n == 0) {
+        return;
+    }
+    SetPiece<K>(to, index);
+    for (size_t o = K - ((uintptr_t)to & (K - 1)); o + K < n; o += K) SetPiece<K>(to + o, index);
+    SetPiece<K>(to + n - K, index);
+}
+
+template <size_t K>
+[[gnu::always_inline]] inline void CopyRows(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch,
+                                            size_t n, int height) {
+    for (; height > 0; --height, from += fromPitch, to += toPitch) CopyRow<K>(from, to, n);
+}
+
+template <size_t K>
+[[gnu::always_inline]] inline void FillRows(uint8_t *to, size_t toPitch, size_t n, int height, uint8_t index) {
+    for (; height > 0; --height, to += toPitch) FillRow<K>(to, n, index);
+}
+
+#if defined(__x86_64__)
+// Pieces of 32 bytes where the processor has 32-byte registers.
+[[gnu::target("avx2")]] void CopyRowsWide(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch, size_t n,
+                                          int height) {
+    CopyRows<32>(from, fromPitch, to, toPitch, n, height);
+}
+
+[[gnu::target("avx2")]] void FillRowsWide(uint8_t *to, size_t toPitch, size_t n, int height, uint8_t index) {
+    FillRows<32>(to, toPitch, n, height, index);
+}
+
+bool Wide() {
+    static const bool wide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return wide;
+}
+#endif
+
+// Source and target rows share bytes only in a blit within one surface.
+bool Overlap(const uint8_t *from, size_t fromPitch, const uint8_t *to, size_t toPitch, size_t n, int height) {
+    const uintptr_t f = (uintptr_t)from, t = (uintptr_t)to;
+    return f < t + (height - 1) * toPitch + n && t < f + (height - 1) * fromPitch + n;
 }
 
 }  // namespace
 
 void CopyIndices(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch, int width, int height) {
-    if (width <= 0) return;
+    if (width <= 0 || height <= 0) return;
     const size_t n = (size_t)width;
-    if (n > 128 || n < 4)
-        for (; height > 0; --height, from += fromPitch, to += toPitch) std::memmove(to, from, n);
-    else if (n > 64)
-        CopyRowsInPieces<16, 8>(from, fromPitch, to, toPitch, n, height);
-    else if (n > 32)
-        CopyRowsInPieces<16, 4>(from, fromPitch, to, toPitch, n, height);
-    else if (n >= 16)
-        CopyRowsInPieces<16, 2>(from, fromPitch, to, toPitch, n, height);
-    else if (n >= 8)
-        CopyRowsInPieces<8, 2>(from, fromPitch, to, toPitch, n, height);
-    else
-        CopyRowsInPieces<4, 2>(from, fromPitch, to, toPitch, n, height);
+    if (Overlap(from, fromPitch, to, toPitch, n, height)) {
+        // Each row moved as a whole, and from the bottom up when the target
+        // lies below the source: no row is read after it was written on.
+        if (to > from)
+            for (int y = height - 1; y >= 0; --y) std::memmove(to + y * toPitch, from + y * fromPitch, n);
+        else
+            for (int y = 0; y < height; ++y) std::memmove(to + y * toPitch, from + y * fromPitch, n);
+        return;
+    }
+#if defined(__x86_64__)
+    if (Wide()) return CopyRowsWide(from, fromPitch, to, toPitch, n, height);
+#endif
+    CopyRows<16>(from, fromPitch, to, toPitch, n, height);
 }
 
 void FillIndices(uint8_t *to, size_t toPitch, int width, int height, uint8_t index) {
-    if (width <= 0) return;
-    uint8_t row[128];
-    if (width > (int)sizeof row) {
-        for (; height > 0; --height, to += toPitch) std::memset(to, index, (size_t)width);
-        return;
-    }
-    // The copy of one row of the index over and over.
-    std::memset(row, index, (size_t)width);
-    CopyIndices(row, 0, to, toPitch, width, height);
+    if (width <= 0 || height <= 0) return;
+#if defined(__x86_64__)
+    if (Wide()) return FillRowsWide(to, toPitch, (size_t)width, height, index);
+#endif
+    FillRows<16>(to, toPitch, (size_t)width, height, index);
 }
 
 namespace {
