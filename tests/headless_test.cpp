@@ -1,0 +1,72 @@
+// The headless backend's screen shows what was presented: drawing shows
+// once it is presented, a look keeps what showed then, the last frame stays
+// readable once the display is closed, and a look at a pixel whose shown
+// colour was drawn over before anyone looked stops the test.
+#include <gtest/gtest.h>
+
+#include "headless/headless.h"
+#include "platform.h"
+
+namespace hl = plat::headless;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+void Paint(HDC dc, int left, uint32_t rgb) {
+    RECT r{short(left), 0, short(left + 4), 4};
+    HBRUSH brush = CreateSolidBrush(RGB(rgb >> 16, (rgb >> 8) & 255, rgb & 255));
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+// The program presents the screen when its queue is empty.
+void Present() {
+    MSG m;
+    PeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
+}
+
+HDC StartScreen() {
+    hl::Config c;
+    c.width = 64;
+    c.height = 48;
+    hl::Configure(c);
+    HINSTANCE prev;
+    plat::Start(hl::Get(), nullptr, 0, &prev);
+    return plat::DisplayReady() ? GetDC(0) : 0;
+}
+
+TEST(HeadlessScreen, ShowsWhatWasPresentedAndKeepsItOnceClosed) {
+    HDC dc = StartScreen();
+    ASSERT_TRUE(dc);
+    Paint(dc, 0, kRed);
+    Present();
+    Paint(dc, 10, kGreen);
+    EXPECT_EQ(kRed, hl::Pixel(1, 1));
+    EXPECT_EQ(0u, hl::Pixel(11, 1)) << "drawn, not yet presented";
+    Paint(dc, 0, kBlue);
+    EXPECT_EQ(kRed, hl::Pixel(1, 1)) << "drawn over after the look";
+    Present();
+    EXPECT_EQ(kBlue, hl::Pixel(1, 1));
+    EXPECT_EQ(kGreen, hl::Pixel(11, 1));
+    Paint(dc, 20, kWhite);
+    Present();
+    ReleaseDC(0, dc);
+    plat::End();
+    EXPECT_EQ(kWhite, hl::Pixel(21, 1));
+    EXPECT_EQ(kBlue, hl::Pixel(1, 1));
+}
+
+TEST(HeadlessScreenDeathTest, ALookAtWhatWasDrawnOverBeforeAnyoneLookedStops) {
+    EXPECT_DEATH(
+        {
+            HDC dc = StartScreen();
+            Paint(dc, 0, kRed);
+            Present();
+            Paint(dc, 0, kBlue);
+            hl::Pixel(1, 1);
+        },
+        "pixel 1,1 was drawn on after it was presented");
+}
+
+}  // namespace
