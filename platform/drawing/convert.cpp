@@ -35,50 +35,45 @@ template <size_t K>
         std::memset(to, index, K);
 }
 
-template <size_t K>
-[[gnu::always_inline]] inline void CopyRow(const uint8_t *from, uint8_t *to, size_t n) {
-    if constexpr (K > 1) {
-        if (n < K) return CopyRow<K / 2>(from, to, n);
-    } else if (n == 0) {
-        return;
+// A copy's and a fill's piece of a row: K bytes at offset o of the row;
+// and the step to the next row.
+struct Copy {
+    const uint8_t *from;
+    size_t fromPitch;
+    template <size_t K>
+    [[gnu::always_inline]] void Piece(uint8_t *row, size_t o) const {
+        MovePiece<K>(from + o, row + o);
     }
-    MovePiece<K>(from, to);
-    for (size_t o = K - ((uintptr_t)to & (K - 1)); o + K < n; o += K) MovePiece<K>(from + o, to + o);
-    MovePiece<K>(from + n - K, to + n - K);
-}
+    void NextRow() { from += fromPitch; }
+};
 
-template <size_t K>
-[[gnu::always_inline]] inline void FillRow(uint8_t *to, size_t n, uint8_t index) {
-    if constexpr (K > 1) {
-        if (n < K) return FillRow<K / 2>(to, n, index);
-    } else if (n == 0) {
-        return;
+struct Fill {
+    uint8_t index;
+    template <size_t K>
+    [[gnu::always_inline]] void Piece(uint8_t *row, size_t o) const {
+        SetPiece<K>(row + o, index);
     }
-    SetPiece<K>(to, index);
-    for (size_t o = K - ((uintptr_t)to & (K - 1)); o + K < n; o += K) SetPiece<K>(to + o, index);
-    SetPiece<K>(to + n - K, index);
-}
+    void NextRow() {}
+};
 
-template <size_t K>
-[[gnu::always_inline]] inline void CopyRows(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch,
-                                            size_t n, int height) {
-    for (; height > 0; --height, from += fromPitch, to += toPitch) CopyRow<K>(from, to, n);
-}
-
-template <size_t K>
-[[gnu::always_inline]] inline void FillRows(uint8_t *to, size_t toPitch, size_t n, int height, uint8_t index) {
-    for (; height > 0; --height, to += toPitch) FillRow<K>(to, n, index);
+// Height rows of n bytes, toPitch apart, in pieces.
+template <size_t K, class Op>
+[[gnu::always_inline]] inline void Rows(Op op, uint8_t *to, size_t toPitch, size_t n, int height) {
+    if constexpr (K > 1) {
+        if (n < K) return Rows<K / 2>(op, to, toPitch, n, height);
+    }
+    for (; height > 0; --height, to += toPitch, op.NextRow()) {
+        op.template Piece<K>(to, 0);
+        for (size_t o = K - ((uintptr_t)to & (K - 1)); o + K < n; o += K) op.template Piece<K>(to, o);
+        op.template Piece<K>(to, n - K);
+    }
 }
 
 #if defined(__x86_64__)
 // Pieces of 32 bytes where the processor has 32-byte registers.
-[[gnu::target("avx2")]] void CopyRowsWide(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch, size_t n,
-                                          int height) {
-    CopyRows<32>(from, fromPitch, to, toPitch, n, height);
-}
-
-[[gnu::target("avx2")]] void FillRowsWide(uint8_t *to, size_t toPitch, size_t n, int height, uint8_t index) {
-    FillRows<32>(to, toPitch, n, height, index);
+template <class Op>
+[[gnu::target("avx2")]] void RowsInWidePieces(const Op &op, uint8_t *to, size_t toPitch, size_t n, int height) {
+    Rows<32>(op, to, toPitch, n, height);
 }
 
 bool Wide() {
@@ -86,6 +81,15 @@ bool Wide() {
     return wide;
 }
 #endif
+
+// The rows of a copy or a fill, in the widest pieces the processor has.
+template <class Op>
+void RowsOf(const Op &op, uint8_t *to, size_t toPitch, size_t n, int height) {
+#if defined(__x86_64__)
+    if (Wide()) return RowsInWidePieces(op, to, toPitch, n, height);
+#endif
+    Rows<16>(op, to, toPitch, n, height);
+}
 
 // Source and target rows share bytes only in a blit within one surface.
 bool Overlap(const uint8_t *from, size_t fromPitch, const uint8_t *to, size_t toPitch, size_t n, int height) {
@@ -107,18 +111,12 @@ void CopyIndices(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPi
             for (int y = 0; y < height; ++y) std::memmove(to + y * toPitch, from + y * fromPitch, n);
         return;
     }
-#if defined(__x86_64__)
-    if (Wide()) return CopyRowsWide(from, fromPitch, to, toPitch, n, height);
-#endif
-    CopyRows<16>(from, fromPitch, to, toPitch, n, height);
+    RowsOf(Copy{from, fromPitch}, to, toPitch, n, height);
 }
 
 void FillIndices(uint8_t *to, size_t toPitch, int width, int height, uint8_t index) {
     if (width <= 0 || height <= 0) return;
-#if defined(__x86_64__)
-    if (Wide()) return FillRowsWide(to, toPitch, (size_t)width, height, index);
-#endif
-    FillRows<16>(to, toPitch, (size_t)width, height, index);
+    RowsOf(Fill{index}, to, toPitch, (size_t)width, height);
 }
 
 namespace {
