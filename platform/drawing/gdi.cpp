@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 #include "testing.h"
 
@@ -20,13 +19,24 @@ constexpr int kSlots = 1 << kSlotBits;
 Object *g_objects[kSlots];
 HGDIOBJ g_stock[SYSTEM_FONT + 1];
 HBITMAP g_defaultBitmap;  // the 1 x 1 bitmap a new memory DC holds
-// Device contexts come and go several times a frame: freed ones are kept
-// for the next objects, with the room their clipping regions had.
-std::vector<std::unique_ptr<Object>> g_spares;
-constexpr size_t kMaxSpares = 8;
-int g_firstFree = 1;  // no slot below it is free
+// Device contexts come and go several times a frame: a freed one stays in
+// its slot as a free object, with the room its clipping region had, and the
+// next device context takes the slot again.
+constexpr int kMaxFreeDCs = 8;
+int g_freeDCs[kMaxFreeDCs];
+int g_freeDCCount = 0;
+int g_firstFree = 1;  // no slot below it is empty
 
 int SlotOf(HANDLE h) { return h & (kSlots - 1); }
+
+// A handle for the object at slot i, unlike any the slot had lately.
+HANDLE Name(int i, Object *o, Kind kind) {
+    static uint8_t generations[kSlots];
+    generations[i] = (uint8_t)(generations[i] % 15 + 1);
+    o->kind = kind;
+    o->generation = generations[i];
+    return (HANDLE)((o->generation << kSlotBits) | i);
+}
 }  // namespace
 
 Object *Get(HANDLE h, Kind kind) {
@@ -41,22 +51,15 @@ DC *DCOf(HDC h) {
 }
 
 HANDLE New(Kind kind) {
+    if (kind == Kind::DC && g_freeDCCount > 0) {
+        int i = g_freeDCs[--g_freeDCCount];
+        return Name(i, g_objects[i], kind);
+    }
     for (int i = g_firstFree; i < kSlots; ++i) {
         if (g_objects[i]) continue;
         g_firstFree = i + 1;
-        static uint8_t generations[kSlots];
-        generations[i] = (uint8_t)(generations[i] % 15 + 1);
-        Object *o;
-        if (g_spares.empty()) {
-            o = new Object;
-        } else {
-            o = g_spares.back().release();
-            g_spares.pop_back();
-        }
-        o->kind = kind;
-        o->generation = generations[i];
-        g_objects[i] = o;
-        return (HANDLE)((o->generation << kSlotBits) | i);
+        g_objects[i] = new Object;
+        return Name(i, g_objects[i], kind);
     }
     return 0;
 }
@@ -64,21 +67,20 @@ HANDLE New(Kind kind) {
 void Free(HANDLE h) {
     int s = SlotOf(h);
     Object *o = g_objects[s];
-    g_objects[s] = nullptr;
     if (!o) return;
-    g_firstFree = std::min(g_firstFree, s);
-    // Only a device context's own part was set: that part is made new.
-    if (o->kind != Kind::DC || g_spares.size() >= kMaxSpares) {
-        delete o;
+    if (o->kind == Kind::DC && g_freeDCCount < kMaxFreeDCs) {
+        // Only a device context's own part was set: that part is made new.
+        o->dc.clip.clear();
+        DC fresh;
+        fresh.clip.swap(o->dc.clip);
+        o->dc = std::move(fresh);
+        o->kind = Kind::Free;
+        g_freeDCs[g_freeDCCount++] = s;
         return;
     }
-    Region clip;
-    clip.swap(o->dc.clip);
-    clip.clear();
-    o->dc = DC{};
-    o->dc.clip.swap(clip);
-    o->kind = Kind::Free;
-    g_spares.emplace_back(o);
+    g_objects[s] = nullptr;
+    g_firstFree = std::min(g_firstFree, s);
+    delete o;
 }
 
 font::Font *FontOf(DC &dc) {
@@ -209,14 +211,14 @@ void ResetGdi() {
     }
     std::fill(std::begin(g_stock), std::end(g_stock), 0);
     g_defaultBitmap = 0;
-    g_spares.clear();
+    g_freeDCCount = 0;
     g_firstFree = 1;
 }
 
 int GdiObjectCount() {
     int n = 0;
     for (int i = 0; i < kSlots; ++i)
-        if (g_objects[i] && !g_objects[i]->stock) ++n;
+        if (g_objects[i] && !g_objects[i]->stock && g_objects[i]->kind != Kind::Free) ++n;
     return n;
 }
 
@@ -328,7 +330,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
 
 BOOL DeleteObject(HGDIOBJ obj) {
     Object *o = obj ? g_objects[SlotOf(obj)] : nullptr;
-    if (!o || (obj >> kSlotBits) != o->generation || o->kind == Kind::DC) return FALSE;
+    if (!o || (obj >> kSlotBits) != o->generation || o->kind == Kind::DC || o->kind == Kind::Free) return FALSE;
     if (o->stock) return TRUE;
     Free(obj);
     return TRUE;
