@@ -60,36 +60,45 @@ TEST(ConvertIndices, AnEmptyRectangleWritesNothing) {
 }
 
 // Every width from one pixel to past the widths copied in pieces, into a
-// rectangle inside a larger surface, and from a source with rows of its own
-// pitch.
+// rectangle inside a larger surface at several places, and from a source
+// with rows of its own pitch; the target's rows also a multiple of the
+// pieces apart, where every row has its pieces at the same offsets.
+struct Target {
+    int pitch, left;
+};
+const Target kTargets[] = {{230, 5}, {256, 5}, {256, 32}, {256, 59}};
+
 TEST(CopyIndices, CopiesEachWidthExactlyAndNothingBeside) {
-    constexpr int kRows = 3, kSourcePitch = 211, kTargetPitch = 230, kLeft = 5;
+    constexpr int kRows = 3, kSourcePitch = 211;
     std::vector<uint8_t> source(kSourcePitch * kRows);
     for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 7 + 1);
-    for (int width = 0; width <= 200; ++width) {
-        std::vector<uint8_t> target(kTargetPitch * (kRows + 2), 0xEE);
-        plat::CopyIndices(source.data() + 3, kSourcePitch, target.data() + kTargetPitch + kLeft, kTargetPitch, width,
-                          kRows);
-        for (int y = 0; y < kRows + 2; ++y)
-            for (int x = 0; x < kTargetPitch; ++x) {
-                const bool inside = y >= 1 && y <= kRows && x >= kLeft && x < kLeft + width;
-                const uint8_t want = inside ? source[(y - 1) * kSourcePitch + 3 + x - kLeft] : 0xEE;
-                ASSERT_EQ(want, target[y * kTargetPitch + x]) << "width " << width << " at " << x << "," << y;
-            }
-    }
+    for (const Target &t : kTargets)
+        for (int width = 0; width <= 190; ++width) {
+            std::vector<uint8_t> target(t.pitch * (kRows + 2), 0xEE);
+            plat::CopyIndices(source.data() + 3, kSourcePitch, target.data() + t.pitch + t.left, t.pitch, width, kRows);
+            for (int y = 0; y < kRows + 2; ++y)
+                for (int x = 0; x < t.pitch; ++x) {
+                    const bool inside = y >= 1 && y <= kRows && x >= t.left && x < t.left + width;
+                    const uint8_t want = inside ? source[(y - 1) * kSourcePitch + 3 + x - t.left] : 0xEE;
+                    ASSERT_EQ(want, target[y * t.pitch + x])
+                        << "pitch " << t.pitch << " left " << t.left << " width " << width << " at " << x << "," << y;
+                }
+        }
 }
 
 TEST(FillIndices, SetsEachWidthExactlyAndNothingBeside) {
-    constexpr int kRows = 2, kPitch = 230, kLeft = 3;
-    for (int width = 0; width <= 200; ++width) {
-        std::vector<uint8_t> target(kPitch * (kRows + 2), 0xEE);
-        plat::FillIndices(target.data() + kPitch + kLeft, kPitch, width, kRows, 0x42);
-        for (int y = 0; y < kRows + 2; ++y)
-            for (int x = 0; x < kPitch; ++x) {
-                const bool inside = y >= 1 && y <= kRows && x >= kLeft && x < kLeft + width;
-                ASSERT_EQ(inside ? 0x42 : 0xEE, target[y * kPitch + x]) << "width " << width << " at " << x << "," << y;
-            }
-    }
+    constexpr int kRows = 2;
+    for (const Target &t : kTargets)
+        for (int width = 0; width <= 190; ++width) {
+            std::vector<uint8_t> target(t.pitch * (kRows + 2), 0xEE);
+            plat::FillIndices(target.data() + t.pitch + t.left, t.pitch, width, kRows, 0x42);
+            for (int y = 0; y < kRows + 2; ++y)
+                for (int x = 0; x < t.pitch; ++x) {
+                    const bool inside = y >= 1 && y <= kRows && x >= t.left && x < t.left + width;
+                    ASSERT_EQ(inside ? 0x42 : 0xEE, target[y * t.pitch + x])
+                        << "pitch " << t.pitch << " left " << t.left << " width " << width << " at " << x << "," << y;
+                }
+        }
 }
 
 }  // namespace

@@ -56,16 +56,40 @@ struct Fill {
     void NextRow() {}
 };
 
+// Height rows of n bytes (n >= K), toPitch apart, each in a piece at 0,
+// pieces at the offsets of the rows' first multiple of K and on, and a
+// piece that ends the row. M is how many of those between there are in
+// every row, or -1 when the rows differ.
+template <size_t K, int M, class Op>
+[[gnu::always_inline]] inline void RowsOfPieces(Op op, uint8_t *to, size_t toPitch, size_t n, int height) {
+    size_t first = K - ((uintptr_t)to & (K - 1));
+    for (; height > 0; --height, to += toPitch, op.NextRow()) {
+        op.template Piece<K>(to, 0);
+        if constexpr (M < 0) {
+            first = K - ((uintptr_t)to & (K - 1));
+            for (size_t o = first; o + K < n; o += K) op.template Piece<K>(to, o);
+        } else {
+            for (int k = 0; k < M; ++k) op.template Piece<K>(to, first + k * K);
+        }
+        op.template Piece<K>(to, n - K);
+    }
+}
+
 // Height rows of n bytes, toPitch apart, in pieces.
 template <size_t K, class Op>
 [[gnu::always_inline]] inline void Rows(Op op, uint8_t *to, size_t toPitch, size_t n, int height) {
     if constexpr (K > 1) {
         if (n < K) return Rows<K / 2>(op, to, toPitch, n, height);
     }
-    for (; height > 0; --height, to += toPitch, op.NextRow()) {
-        op.template Piece<K>(to, 0);
-        for (size_t o = K - ((uintptr_t)to & (K - 1)); o + K < n; o += K) op.template Piece<K>(to, o);
-        op.template Piece<K>(to, n - K);
+    // Rows a multiple of K apart have their pieces at the same offsets.
+    const size_t first = K - ((uintptr_t)to & (K - 1));
+    const size_t between = (toPitch & (K - 1)) || n < first ? 4 : (n - first + K - 1) / K - 1;
+    switch (between) {
+    case 0: return RowsOfPieces<K, 0>(op, to, toPitch, n, height);
+    case 1: return RowsOfPieces<K, 1>(op, to, toPitch, n, height);
+    case 2: return RowsOfPieces<K, 2>(op, to, toPitch, n, height);
+    case 3: return RowsOfPieces<K, 3>(op, to, toPitch, n, height);
+    default: return RowsOfPieces<K, -1>(op, to, toPitch, n, height);
     }
 }
 
