@@ -6,6 +6,7 @@
 
 #include "headless/headless.h"
 #include "platform.h"
+#include "support/headless_fixture.h"
 
 namespace hl = plat::headless;
 
@@ -26,19 +27,18 @@ void Present() {
     PeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
 }
 
-HDC StartScreen() {
-    hl::Config c;
-    c.width = 64;
-    c.height = 48;
-    hl::Configure(c);
-    HINSTANCE prev;
-    plat::Start(hl::Get(), nullptr, 0, &prev);
-    return plat::DisplayReady() ? GetDC(0) : 0;
-}
+class HeadlessScreen : public testsupport::HeadlessTest {
+protected:
+    HeadlessScreen() : HeadlessTest(64, 48, 0, 0) {}
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        ASSERT_TRUE(plat::DisplayReady());
+        dc = GetDC(0);
+    }
+    HDC dc = 0;
+};
 
-TEST(HeadlessScreen, ShowsWhatWasPresentedAndKeepsItOnceClosed) {
-    HDC dc = StartScreen();
-    ASSERT_TRUE(dc);
+TEST_F(HeadlessScreen, ShowsWhatWasPresentedAndKeepsItOnceClosed) {
     Paint(dc, 0, kRed);
     Present();
     Paint(dc, 10, kGreen);
@@ -57,16 +57,14 @@ TEST(HeadlessScreen, ShowsWhatWasPresentedAndKeepsItOnceClosed) {
     EXPECT_EQ(kBlue, hl::Pixel(1, 1));
 }
 
-TEST(HeadlessScreenDeathTest, ALookAtWhatWasDrawnOverBeforeAnyoneLookedStops) {
-    EXPECT_DEATH(
-        {
-            HDC dc = StartScreen();
-            Paint(dc, 0, kRed);
-            Present();
-            Paint(dc, 0, kBlue);
-            hl::Pixel(1, 1);
-        },
-        "pixel 1,1 was drawn on after it was presented");
+using HeadlessScreenDeathTest = HeadlessScreen;
+
+TEST_F(HeadlessScreenDeathTest, ALookAtWhatWasDrawnOverBeforeAnyoneLookedStops) {
+    Paint(dc, 0, kRed);
+    Present();
+    Paint(dc, 0, kBlue);
+    EXPECT_DEATH(hl::Pixel(1, 1), "pixel 1,1 was drawn on after it was presented");
+    ReleaseDC(0, dc);
 }
 
 }  // namespace
