@@ -24,7 +24,9 @@ Canvas Describe(DC &dc, Bitmap **bitmap) {
         c.height = b->bitmap.height;
         c.solid = b->bitmap.solid;
         if (!b->bitmap.ownPalette.empty()) {
-            c.palette = b->bitmap.ownPalette.data();
+            // Colours that start the screen's palette are read there: a blit
+            // to the screen then sees at once that it copies indices.
+            c.palette = b->bitmap.startsScreenPalette ? kScreenPalette : b->bitmap.ownPalette.data();
             c.paletteSize = (int)b->bitmap.ownPalette.size();
             return c;
         }

@@ -20,6 +20,7 @@ struct Bitmap {
     int width = 0, height = 0;
     std::vector<uint8_t> index;
     std::vector<uint32_t> ownPalette;  // 0x00RRGGBB; empty: the screen's palette
+    bool startsScreenPalette = false;  // the own palette's colours are the first of the screen's
     // The index of every pixel while the bitmap is of one colour as it was
     // made and nothing has drawn on it, else -1: a blit from it is a fill.
     int solid = -1;

@@ -61,6 +61,7 @@ void DecodeDib(const uint8_t *p, const DibInfo &info, Bitmap *b) {
         const uint8_t *q = p + 40 + i * 4;  // blue, green, red, reserved
         b->ownPalette[i] = (uint32_t)q[2] << 16 | q[1] << 8 | q[0];
     }
+    b->startsScreenPalette = std::equal(b->ownPalette.begin(), b->ownPalette.end(), kScreenPalette);
     b->index.assign((size_t)info.width * info.height, 0);
     for (int y = 0; y < info.height; ++y) {
         const uint8_t *row = p + info.bitsOffset + info.stride * (info.height - 1 - y);
