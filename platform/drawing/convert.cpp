@@ -81,6 +81,11 @@ template <size_t K, class Op>
     if constexpr (K > 1) {
         if (n < K) return Rows<K / 2>(op, to, toPitch, n, height);
     }
+    // Two pieces of 32 for fewer than 48 bytes overlap and cross a cache
+    // line more often than not: three of 16 go faster.
+    if constexpr (K == 32) {
+        if (n < 48) return Rows<16>(op, to, toPitch, n, height);
+    }
     // Rows a multiple of K apart have their pieces at the same offsets.
     const size_t first = K - ((uintptr_t)to & (K - 1));
     const size_t between = (toPitch & (K - 1)) || n < first ? 4 : (n - first + K - 1) / K - 1;
