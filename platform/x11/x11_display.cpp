@@ -12,6 +12,9 @@
 #include "x11_internal.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlibint.h>  // the cursor's request
+#undef min                // Xlibint's own, which would hide the standard library's
+#undef max
 #include <X11/Xutil.h>
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xrandr.h>
@@ -152,11 +155,33 @@ bool Connect() {
         Overlay = XCompositeGetOverlayWindow(Dpy, Root);
     // Windows that come above the cover, and the screen's own changes.
     XSelectInput(Dpy, Root, SubstructureNotifyMask | StructureNotifyMask);
-    char none = 0;
-    Pixmap empty = XCreateBitmapFromData(Dpy, Root, &none, 1, 1);
-    XColor black{};
-    Blank = XCreatePixmapCursor(Dpy, empty, empty, &black, &black, 0, 0);
-    XFreePixmap(Dpy, empty);
+    // The invisible cursor, from an empty 1 x 1 bitmap. Both are asked of
+    // the server directly: Xlib's XCreatePixmap and XCreatePixmapCursor
+    // would load libXcursor to match bitmaps against the cursor theme,
+    // which reads ~/.Xdefaults over and over.
+    Display *dpy = Dpy;  // the name that Xlib's request macros use
+    LockDisplay(dpy);
+    xCreatePixmapReq *pixmapReq;
+    GetReq(CreatePixmap, pixmapReq);
+    Pixmap empty = pixmapReq->pid = XAllocID(dpy);
+    pixmapReq->drawable = Root;
+    pixmapReq->depth = 1;
+    pixmapReq->width = pixmapReq->height = 1;
+    UnlockDisplay(dpy);
+    GC clear = XCreateGC(dpy, empty, 0, nullptr);  // a new pixmap's contents are undefined
+    XFillRectangle(dpy, empty, clear, 0, 0, 1, 1);
+    XFreeGC(dpy, clear);
+    LockDisplay(dpy);
+    xCreateCursorReq *cursorReq;
+    GetReq(CreateCursor, cursorReq);
+    Blank = cursorReq->cid = XAllocID(dpy);
+    cursorReq->source = cursorReq->mask = empty;
+    cursorReq->foreRed = cursorReq->foreGreen = cursorReq->foreBlue = 0;
+    cursorReq->backRed = cursorReq->backGreen = cursorReq->backBlue = 0;
+    cursorReq->x = cursorReq->y = 0;
+    UnlockDisplay(dpy);
+    SyncHandle();
+    XFreePixmap(dpy, empty);
     MakeCover();
     XFlush(Dpy);
     return true;
