@@ -9,12 +9,13 @@
 #include "system/quit_signals.h"
 #include "x11/x11_present.h"
 
-#include <X11/Xlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace hack {
@@ -23,6 +24,7 @@ namespace {
 
 HostWindow Choice;
 Display *Dpy = nullptr;
+xcb_connection_t *Xcb = nullptr;  // the same connection; its events come through XCB
 Window Win = 0;
 Atom WmDelete = 0;
 int Width = 0, Height = 0;
@@ -34,9 +36,14 @@ int LastPitch = 0;
 const uint32_t *LastPalette = nullptr;
 
 // The host may destroy its window at any moment: an error about our window
-// means it is gone, and the run ends instead of the process.
+// means it is gone, and the run ends instead of the process. Errors of
+// requests with a reply come to Xlib, the others with the events.
+void OnError(int code) {
+    if (code == BadWindow || code == BadDrawable) WindowGone = true;
+}
+
 int OnXError(Display *, XErrorEvent *e) {
-    if (e->error_code == BadWindow || e->error_code == BadDrawable) WindowGone = true;
+    OnError(e->error_code);
     return 0;
 }
 
@@ -61,6 +68,8 @@ bool Connect(char *err, int errSize) {
         std::snprintf(err, size_t(errSize), "cannot connect to the X display");
         return false;
     }
+    Xcb = XGetXCBConnection(Dpy);
+    XSetEventQueueOwner(Dpy, XCBOwnsEventQueue);
     XSetErrorHandler(OnXError);
     switch (Choice.kind) {
     case HostWindow::Own: Win = CreateOwnWindow(); break;
@@ -77,16 +86,46 @@ bool Connect(char *err, int errSize) {
     return true;
 }
 
+// The window's visual, depth and size; false when it is not there. Asked
+// through XCB: Xlib takes an error in answer to such a question, with XCB
+// owning the events, for a lost connection.
+bool LookAtWindow(Visual **visual, int *depth, int *width, int *height) {
+    xcb_get_window_attributes_cookie_t attributes = xcb_get_window_attributes(Xcb, Win);
+    xcb_get_geometry_cookie_t geometry = xcb_get_geometry(Xcb, Win);
+    xcb_generic_error_t *e1 = nullptr, *e2 = nullptr;
+    xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(Xcb, attributes, &e1);
+    xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(Xcb, geometry, &e2);
+    *visual = nullptr;
+    if (a && g) {
+        XVisualInfo wanted{};
+        wanted.visualid = a->visual;
+        int n = 0;
+        if (XVisualInfo *found = XGetVisualInfo(Dpy, VisualIDMask, &wanted, &n)) {
+            *visual = found->visual;
+            XFree(found);
+        }
+        *depth = g->depth;
+        *width = g->width;
+        *height = g->height;
+    }
+    std::free(a);
+    std::free(g);
+    std::free(e1);
+    std::free(e2);
+    return *visual;
+}
+
 bool Open(int *width, int *height, char *err, int errSize) {
     if (!Connect(err, errSize)) return false;
-    XWindowAttributes a;
-    if (WindowGone || !XGetWindowAttributes(Dpy, Win, &a)) {
+    Visual *visual;
+    int depth, w, h;
+    if (WindowGone || !LookAtWindow(&visual, &depth, &w, &h)) {
         std::snprintf(err, size_t(errSize), "no window 0x%lx on the display", (unsigned long)Win);
         return false;
     }
-    if (!plat::x11::PresenterOpen(Dpy, a.visual, a.depth, err, errSize)) return false;
-    *width = Width = std::max(1, a.width);
-    *height = Height = std::max(1, a.height);
+    if (!plat::x11::PresenterOpen(Dpy, visual, depth, err, errSize)) return false;
+    *width = Width = std::max(1, w);
+    *height = Height = std::max(1, h);
     Resized = false;
     LastPixels = nullptr;
     return true;
@@ -101,7 +140,7 @@ void HideWindow(uint16_t) {}
 
 void PutRects(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects, int count) {
     plat::x11::PresentRects(Win, pixels, pitch, palette, Width, Height, rects, count, 0, 0, 1);
-    XFlush(Dpy);
+    xcb_flush(Xcb);
 }
 
 void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects, int count) {
@@ -118,37 +157,58 @@ uint32_t Now() {
 }
 
 // What an X event means for the run; true when the run ends.
-bool HandleXEvent(const XEvent &e) {
-    if (plat::x11::PresenterEvent(e)) return false;
-    switch (e.type) {
-    case ConfigureNotify:
-        if (e.xconfigure.window == Win && (e.xconfigure.width != Width || e.xconfigure.height != Height)) {
+bool HandleXEvent(const xcb_generic_event_t &e) {
+    if (plat::x11::PresenterEvent(&e)) return false;
+    switch (e.response_type & 0x7F) {
+    case 0: OnError(reinterpret_cast<const xcb_generic_error_t &>(e).error_code); return WindowGone;
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto &c = reinterpret_cast<const xcb_configure_notify_event_t &>(e);
+        if (c.window == Win && (c.width != Width || c.height != Height)) {
             Resized = true;
             return true;
         }
         return false;
-    case Expose:
-        if (e.xexpose.window == Win && LastPixels) {
-            plat::Rect r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
+    }
+    case XCB_EXPOSE: {
+        const auto &x = reinterpret_cast<const xcb_expose_event_t &>(e);
+        if (x.window == Win && LastPixels) {
+            plat::Rect r{x.x, x.y, x.x + x.width, x.y + x.height};
             PutRects(LastPixels, LastPitch, LastPalette, &r, 1);
         }
         return false;
-    case DestroyNotify:
-        if (e.xdestroywindow.window == Win) WindowGone = true;
+    }
+    case XCB_DESTROY_NOTIFY:
+        if (reinterpret_cast<const xcb_destroy_notify_event_t &>(e).window == Win) WindowGone = true;
         return WindowGone;
-    case ClientMessage: return WmDelete && Atom(e.xclient.data.l[0]) == WmDelete;
+    case XCB_CLIENT_MESSAGE: {
+        const auto &m = reinterpret_cast<const xcb_client_message_event_t &>(e);
+        return WmDelete && m.format == 32 && Atom(m.data.data32[0]) == WmDelete;
+    }
     default: return false;
     }
 }
 
+// Handles what XCB has read; reads the connection first when it has
+// something. True when the run ends.
+bool HandleEvents(bool read) {
+    bool quit = false;
+    xcb_generic_event_t *e = read ? xcb_poll_for_event(Xcb) : xcb_poll_for_queued_event(Xcb);
+    for (; e; e = xcb_poll_for_queued_event(Xcb)) {
+        quit = HandleXEvent(*e) || quit;
+        std::free(e);
+    }
+    if (xcb_connection_has_error(Xcb)) {
+        std::fprintf(stderr, "wubrix-hack: the connection to the X display was lost\n");
+        std::exit(1);
+    }
+    return quit || WindowGone;
+}
+
 bool WaitEvent(plat::InputEvent *ev, uint32_t deadline) {
+    bool read = false;
     for (;;) {
         bool quit = plat::TakeQuitSignal() || (WindowGone && !GoneReported);
-        while (!quit && !WindowGone && XPending(Dpy)) {
-            XEvent e;
-            XNextEvent(Dpy, &e);
-            quit = HandleXEvent(e) || WindowGone;
-        }
+        if (!quit && !WindowGone) quit = HandleEvents(read);
         if (quit) {
             GoneReported = WindowGone;
             *ev = plat::InputEvent{};
@@ -162,8 +222,8 @@ bool WaitEvent(plat::InputEvent *ev, uint32_t deadline) {
             if (left <= 0) return false;
             timeout = left;
         }
-        pollfd fds[2] = {{ConnectionNumber(Dpy), POLLIN, 0}, {plat::QuitSignalFd(), POLLIN, 0}};
-        poll(fds, 2, timeout);
+        pollfd fds[2] = {{xcb_get_file_descriptor(Xcb), POLLIN, 0}, {plat::QuitSignalFd(), POLLIN, 0}};
+        read = poll(fds, 2, timeout) > 0 && fds[0].revents;
     }
 }
 

@@ -59,7 +59,9 @@ void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Re
     LastPalette = palette;
     if (!Drawn) return;
     PresentRects(Drawn, pixels, pitch, palette, SurfaceWidth, SurfaceHeight, rects, count, OriginX, OriginY, Scale);
-    XFlush(Dpy);
+    AskFocusIfDue(NowMs());
+    // Writes, and reads what has come if the connection has something.
+    if (!xcb_flush(Xcb)) ConnectionLost();
     Flushed = true;
 }
 
@@ -117,6 +119,7 @@ void Represent(int x, int y, int width, int height) {
            (y - OriginY + height + Scale - 1) / Scale};
     PresentRects(Drawn, LastPixels, LastPitch, LastPalette, SurfaceWidth, SurfaceHeight, &r, 1, OriginX, OriginY,
                  Scale);
+    xcb_flush(Xcb);
 }
 
 }  // namespace plat::x11

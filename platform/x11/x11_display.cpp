@@ -7,8 +7,10 @@
 // extension is present, the surface is drawn in a second such window in
 // the compositing overlay, above every other window (override-redirect
 // ones too); the cover below it keeps the focus and the grabs, and is what
-// other clients see of the program in the window tree. A protocol error is logged
-// and the program carries on; a lost connection ends it at once.
+// other clients see of the program in the window tree. A protocol error is
+// logged and the program carries on; a lost connection ends it at once.
+// The connection's events are read through XCB (x11_events.cpp), so that
+// Xlib's flushes write and read nothing more.
 #include "x11_internal.h"
 
 #include <X11/Xatom.h>
@@ -31,6 +33,7 @@
 namespace plat::x11 {
 
 Display *Dpy = nullptr;
+xcb_connection_t *Xcb = nullptr;
 ::Window Root = 0, Cover = 0, Drawn = 0;
 int OriginX = 0, OriginY = 0;
 int Scale = 1;
@@ -43,20 +46,21 @@ namespace {
 ::Cursor Blank = 0;
 bool PointerHidden = false;
 
-int OnXError(Display *d, XErrorEvent *e) {
+void LogError(int code, int request, int minor, unsigned long resource) {
     char text[160];
-    XGetErrorText(d, e->error_code, text, sizeof text);
-    std::fprintf(stderr, "wubrix: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text, e->request_code,
-                 e->minor_code, e->resourceid);
+    XGetErrorText(Dpy, code, text, sizeof text);
+    std::fprintf(stderr, "wubrix: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text, request, minor,
+                 resource);
+}
+
+// Errors of requests that have a reply come to Xlib; the others come with
+// the events.
+int OnXError(Display *, XErrorEvent *e) {
+    LogError(e->error_code, e->request_code, e->minor_code, e->resourceid);
     return 0;
 }
 
-// Nothing is left to show or to restore without the display.
-int OnIOError(Display *) {
-    const char *name = std::getenv("DISPLAY");
-    std::fprintf(stderr, "wubrix: the connection to the X display %s was lost\n", name ? name : "");
-    _exit(0);
-}
+int OnIOError(Display *) { ConnectionLost(); }
 
 // The primary monitor (else the first), or the whole screen without RandR.
 void FindPrimary() {
@@ -132,10 +136,23 @@ void Resize(::Window w) {
 
 }  // namespace
 
+// Nothing is left to show or to restore without the display.
+void ConnectionLost() {
+    const char *name = std::getenv("DISPLAY");
+    std::fprintf(stderr, "wubrix: the connection to the X display %s was lost\n", name ? name : "");
+    _exit(0);
+}
+
+void ReportError(const xcb_generic_error_t &e) {
+    LogError(e.error_code, e.major_code, e.minor_code, e.resource_id);
+}
+
 bool Connect() {
     if (Dpy) return true;
     Dpy = XOpenDisplay(nullptr);
     if (!Dpy) return false;
+    Xcb = XGetXCBConnection(Dpy);
+    XSetEventQueueOwner(Dpy, XCBOwnsEventQueue);
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnIOError);
     // A write to a server that has gone must fail (and be reported as the
@@ -194,13 +211,14 @@ void Disconnect() {
     if (!Dpy) return;
     XCloseDisplay(Dpy);
     Dpy = nullptr;
+    Xcb = nullptr;
     Cover = Drawn = Overlay = Root = 0;
     Blank = 0;
     SurfaceWidth = SurfaceHeight = 0;
 }
 
-// Each change to the cover goes to the server at once (the wait flushes
-// nothing: a flush costs reads of the connection too).
+// Each change to the cover goes to the server at once: the wait flushes
+// nothing.
 void RaiseCover() {
     if (Cover) XRaiseWindow(Dpy, Cover);
     if (Drawn && Drawn != Cover) XRaiseWindow(Dpy, Drawn);

@@ -1,19 +1,23 @@
 // Input from the X server, and the signals that ask the program to end.
-// Between ticks the program sleeps on the quit signals alone: the X
-// connection is read when the tick's present flushes (Xlib reads what has
-// come as it writes), or else looked at when the tick is due (only when
-// poll says it has something), so that the server's answers to a present
-// wake nobody, and input still ends the saver within a tick. Waits longer
-// than a tick sleep on the connection too. While input keeps coming, it is
-// read as fast as it arrives.
+// The connection's events are read through XCB, and only when it has
+// something: between ticks the program sleeps on the quit signals alone;
+// the tick's present flushes, and the flush reads what has come (the
+// server's answers to earlier presents, input); when the tick is due and
+// nothing was flushed, the connection is looked at once (only when poll
+// says it has something). So one wake a tick, none between, and input
+// still ends the saver within a tick. Waits longer than a tick sleep on
+// the connection too. While input keeps coming, it is read as fast as it
+// arrives.
 #include "x11_internal.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
 #include <time.h>
+#include <xcb/randr.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "quit_signals.h"
 #include "x11_present.h"
@@ -32,6 +36,57 @@ bool FocusReported = false;
 // The last look at the connection brought input: the next wait sleeps on
 // the connection too, so a stream of input is read as it arrives.
 bool InputFlowing = false;
+bool RepeatPending = false;
+
+// Input beyond what the program can work through (a flood faster than it
+// handles keys) is dropped, oldest first, as the fixed-size system queue
+// of Windows dropped it: memory stays flat, and the rest is still read as
+// fast as it arrives.
+constexpr int kQueueBound = 1024;  // events read and not yet handled
+xcb_generic_event_t Waiting[kQueueBound];
+int WaitingFirst = 0, WaitingCount = 0;
+
+bool IsInput(const xcb_generic_event_t &e) {
+    uint8_t type = e.response_type & 0x7F;
+    return type >= XCB_KEY_PRESS && type <= XCB_MOTION_NOTIFY;
+}
+
+const xcb_generic_event_t &Oldest() { return Waiting[WaitingFirst]; }
+
+void DropOldest() {
+    WaitingFirst = (WaitingFirst + 1) % kQueueBound;
+    --WaitingCount;
+}
+
+// Keeps an event read from the connection; the presenter's are its own.
+void Keep(const xcb_generic_event_t *e) {
+    if (PresenterEvent(e)) return;
+    if (WaitingCount == kQueueBound) {
+        if (!IsInput(Oldest()) && IsInput(*e)) return;
+        DropOldest();
+    }
+    Waiting[(WaitingFirst + WaitingCount++) % kQueueBound] = *e;
+}
+
+// Takes what XCB has already read (by a flush or a reply's wait).
+void TakeRead() {
+    while (xcb_generic_event_t *e = xcb_poll_for_queued_event(Xcb)) {
+        Keep(e);
+        std::free(e);
+    }
+}
+
+// Reads the connection once; whether it brought input shows as it is
+// translated.
+void ReadConnection() {
+    InputFlowing = false;
+    if (xcb_generic_event_t *e = xcb_poll_for_event(Xcb)) {
+        Keep(e);
+        std::free(e);
+    }
+    if (xcb_connection_has_error(Xcb)) ConnectionLost();
+    TakeRead();
+}
 
 void SurfacePoint(int x, int y, InputEvent *ev) {
     PointerX = x;
@@ -41,113 +96,167 @@ void SurfacePoint(int x, int y, InputEvent *ev) {
 
 // X sends a held key's repeats as a release and a press with the same
 // time: the release is dropped and the press counts as a repeat.
-bool IsRepeatRelease(const XKeyEvent &release) {
-    if (!XEventsQueued(Dpy, QueuedAlready)) return false;
-    XEvent next;
-    XPeekEvent(Dpy, &next);
-    return next.type == KeyPress && next.xkey.keycode == release.keycode && next.xkey.time == release.time;
+bool IsRepeatRelease(const xcb_key_release_event_t &release) {
+    if (!WaitingCount) return false;
+    const auto &next = reinterpret_cast<const xcb_key_press_event_t &>(Oldest());
+    return (next.response_type & 0x7F) == XCB_KEY_PRESS && next.detail == release.detail &&
+           next.time == release.time;
 }
 
-bool RepeatPending = false;
+// The key event as Xlib's keyboard functions take it.
+XKeyEvent KeyEventOf(const xcb_key_press_event_t &k) {
+    XKeyEvent x{};
+    x.type = (k.response_type & 0x7F) == XCB_KEY_PRESS ? KeyPress : KeyRelease;
+    x.display = Dpy;
+    x.window = k.event;
+    x.root = k.root;
+    x.subwindow = k.child;
+    x.time = k.time;
+    x.x = k.event_x;
+    x.y = k.event_y;
+    x.x_root = k.root_x;
+    x.y_root = k.root_y;
+    x.state = k.state;
+    x.keycode = k.detail;
+    x.same_screen = k.same_screen;
+    return x;
+}
+
+// Xlib keeps the screen's size; it learns the new one from the event.
+void UpdateScreenSize(const xcb_randr_screen_change_notify_event_t &c) {
+    XEvent x{};
+    auto &s = reinterpret_cast<XRRScreenChangeNotifyEvent &>(x);
+    s.type = RandrEventBase + RRScreenChangeNotify;
+    s.display = Dpy;
+    s.window = c.request_window;
+    s.root = c.root;
+    s.timestamp = c.timestamp;
+    s.config_timestamp = c.config_timestamp;
+    s.size_index = c.sizeID;
+    s.subpixel_order = c.subpixel_order;
+    s.rotation = c.rotation;
+    s.width = c.width;
+    s.height = c.height;
+    s.mwidth = c.mwidth;
+    s.mheight = c.mheight;
+    XRRUpdateConfiguration(&x);
+}
+
+void RefreshKeyboard(const xcb_mapping_notify_event_t &m) {
+    XMappingEvent x{};
+    x.type = MappingNotify;
+    x.display = Dpy;
+    x.request = m.request;
+    x.first_keycode = m.first_keycode;
+    x.count = m.count;
+    XRefreshKeyboardMapping(&x);
+}
+
+bool TranslateKeyEvent(const xcb_key_press_event_t &k, InputEvent *ev) {
+    const bool press = (k.response_type & 0x7F) == XCB_KEY_PRESS;
+    if (!press && IsRepeatRelease(k)) {
+        RepeatPending = true;
+        return false;
+    }
+    XKeyEvent x = KeyEventOf(k);
+    TranslateKey(x, press && RepeatPending, ev);
+    RepeatPending = false;
+    SurfacePoint(k.root_x, k.root_y, ev);
+    ev->x = ev->y = 0;
+    return ev->vk || ev->text[0];
+}
 
 // Fills ev from e; false for an event the platform does not hear of.
-bool Translate(XEvent &e, InputEvent *ev) {
-    if (PresenterEvent(e)) return false;
+bool Translate(const xcb_generic_event_t &e, InputEvent *ev) {
+    const uint8_t type = e.response_type & 0x7F;
     *ev = InputEvent{};
     ev->time = NowMs();
-    if (RandrEventBase >= 0 && e.type == RandrEventBase + RRScreenChangeNotify) {
-        XRRUpdateConfiguration(&e);
+    if (type == 0) {
+        ReportError(reinterpret_cast<const xcb_generic_error_t &>(e));
+        return false;
+    }
+    if (RandrEventBase >= 0 && type == RandrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY) {
+        UpdateScreenSize(reinterpret_cast<const xcb_randr_screen_change_notify_event_t &>(e));
         ScreenChanged();
         return false;
     }
-    switch (e.type) {
-    case KeyPress:
-    case KeyRelease:
-        if (e.type == KeyRelease && IsRepeatRelease(e.xkey)) {
-            RepeatPending = true;
-            return false;
-        }
-        TranslateKey(e.xkey, e.type == KeyPress && RepeatPending, ev);
-        RepeatPending = false;
-        SurfacePoint(e.xkey.x_root, e.xkey.y_root, ev);
-        ev->x = ev->y = 0;
-        return ev->vk || ev->text[0];
-    case MotionNotify:
+    switch (type) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: return TranslateKeyEvent(reinterpret_cast<const xcb_key_press_event_t &>(e), ev);
+    case XCB_MOTION_NOTIFY: {
+        const auto &m = reinterpret_cast<const xcb_motion_notify_event_t &>(e);
         ev->kind = InputEvent::MouseMove;
-        SurfacePoint(e.xmotion.x_root, e.xmotion.y_root, ev);
+        SurfacePoint(m.root_x, m.root_y, ev);
         return true;
-    case ButtonPress:
-    case ButtonRelease:
-        if (e.xbutton.button < 1 || e.xbutton.button > 3) return false;  // 1 left, 2 middle, 3 right
-        ev->kind = e.type == ButtonPress ? InputEvent::ButtonDown : InputEvent::ButtonUp;
-        ev->button = int(e.xbutton.button);
-        SurfacePoint(e.xbutton.x_root, e.xbutton.y_root, ev);
+    }
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE: {
+        const auto &b = reinterpret_cast<const xcb_button_press_event_t &>(e);
+        if (b.detail < 1 || b.detail > 3) return false;  // 1 left, 2 middle, 3 right
+        ev->kind = type == XCB_BUTTON_PRESS ? InputEvent::ButtonDown : InputEvent::ButtonUp;
+        ev->button = b.detail;
+        SurfacePoint(b.root_x, b.root_y, ev);
         return true;
-    case FocusIn:
+    }
+    case XCB_FOCUS_IN: {
         // The first focus activates the saver; later ones come from the
         // hold taking the focus back.
-        if (e.xfocus.window != Cover || FocusReported) return false;
+        const auto &f = reinterpret_cast<const xcb_focus_in_event_t &>(e);
+        if (f.event != Cover || FocusReported) return false;
         FocusReported = true;
         ev->kind = kFocusIn;
         return true;
-    case FocusOut:
+    }
+    case XCB_FOCUS_OUT:
         // Another client took the focus, or the grab went: take both back.
         // The platform does not hear of it: a locked screen stays active.
-        if (e.xfocus.window == Cover) HoldSuspect();
+        if (reinterpret_cast<const xcb_focus_out_event_t &>(e).event == Cover) HoldSuspect();
         return false;
-    case VisibilityNotify:
-        if (e.xvisibility.window == Drawn && e.xvisibility.state != VisibilityUnobscured) RaiseCover();
+    case XCB_VISIBILITY_NOTIFY: {
+        const auto &v = reinterpret_cast<const xcb_visibility_notify_event_t &>(e);
+        if (v.window == Drawn && v.state != XCB_VISIBILITY_UNOBSCURED) RaiseCover();
         return false;
-    case MapNotify:
-        if (e.xmap.window != Cover && e.xmap.event == Root) {
+    }
+    case XCB_MAP_NOTIFY: {
+        const auto &m = reinterpret_cast<const xcb_map_notify_event_t &>(e);
+        if (m.window != Cover && m.event == Root) {
             RaiseCover();
             HoldSuspect();
         }
         return false;
-    case ConfigureNotify:
-        if (e.xconfigure.window == Root)
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto &c = reinterpret_cast<const xcb_configure_notify_event_t &>(e);
+        if (c.window == Root)
             ScreenChanged();
-        else if (e.xconfigure.window != Cover && e.xconfigure.event == Root)
+        else if (c.window != Cover && c.event == Root)
             RaiseCover();
         return false;
-    case UnmapNotify:
-        if ((e.xunmap.window == Cover || e.xunmap.window == Drawn) && e.xunmap.event == e.xunmap.window) {
+    }
+    case XCB_UNMAP_NOTIFY: {
+        const auto &u = reinterpret_cast<const xcb_unmap_notify_event_t &>(e);
+        if ((u.window == Cover || u.window == Drawn) && u.event == u.window) {
             RestoreCover();
             HoldSuspect();
         }
         return false;
-    case DestroyNotify:
-        if ((e.xdestroywindow.window == Cover || e.xdestroywindow.window == Drawn) &&
-            e.xdestroywindow.event == e.xdestroywindow.window) {
-            CoverGone(e.xdestroywindow.window);
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto &d = reinterpret_cast<const xcb_destroy_notify_event_t &>(e);
+        if ((d.window == Cover || d.window == Drawn) && d.event == d.window) {
+            CoverGone(d.window);
             HoldSuspect();
         }
         return false;
-    case Expose:
-        if (e.xexpose.window == Drawn) Represent(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
+    }
+    case XCB_EXPOSE: {
+        const auto &x = reinterpret_cast<const xcb_expose_event_t &>(e);
+        if (x.window == Drawn) Represent(x.x, x.y, x.width, x.height);
         return false;
-    case MappingNotify: XRefreshKeyboardMapping(&e.xmapping); return false;
+    }
+    case XCB_MAPPING_NOTIFY: RefreshKeyboard(reinterpret_cast<const xcb_mapping_notify_event_t &>(e)); return false;
     default: return false;
     }
-}
-
-// Input beyond what the program can work through (a flood faster than it
-// handles keys) is dropped, oldest first, as the fixed-size system queue
-// of Windows dropped it: memory stays flat, and the rest is still read as
-// fast as it arrives.
-constexpr int kQueueBound = 1024;  // events waiting in Xlib's queue
-
-bool Overflowing(const XEvent &e) {
-    bool input = e.type == KeyPress || e.type == KeyRelease || e.type == ButtonPress || e.type == ButtonRelease ||
-                 e.type == MotionNotify;
-    return input && XEventsQueued(Dpy, QueuedAlready) >= kQueueBound;
-}
-
-// Reads what the server sent; whether it brought input shows as it is
-// translated.
-void ReadConnection() {
-    InputFlowing = false;
-    XEventsQueued(Dpy, QueuedAfterReading);
 }
 
 }  // namespace
@@ -172,14 +281,15 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             ev->time = NowMs();
             return true;
         }
-        while (XEventsQueued(Dpy, QueuedAlready)) {
-            XEvent e;
-            XNextEvent(Dpy, &e);
-            if (Overflowing(e)) continue;
+        TakeRead();
+        while (WaitingCount) {
+            xcb_generic_event_t e = Oldest();
+            DropOldest();
             if (Translate(e, ev)) {
                 InputFlowing = ev->kind != kFocusIn;
                 return true;
             }
+            TakeRead();  // a handler's round trip may have read more
         }
         uint32_t now = NowMs();
         int sleepMs = -1;
@@ -190,7 +300,7 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             ev->time = now;
             return true;
         }
-        pollfd p[2] = {{QuitSignalFd(), POLLIN, 0}, {ConnectionNumber(Dpy), POLLIN, 0}};
+        pollfd p[2] = {{QuitSignalFd(), POLLIN, 0}, {xcb_get_file_descriptor(Xcb), POLLIN, 0}};
         if (sleepMs == 0) {
             // Due: one look at the connection, when it has something.
             if (looked || Flushed) {
@@ -212,6 +322,7 @@ void InstallQuitSignals() { plat::InstallQuitSignals(); }
 void RemoveQuitSignals() {
     plat::RemoveQuitSignals();
     FocusReported = InputFlowing = RepeatPending = false;
+    WaitingFirst = WaitingCount = 0;
 }
 
 }  // namespace plat::x11

@@ -11,11 +11,14 @@ namespace plat::x11 {
 constexpr InputEvent::Kind kFocusIn = InputEvent::FocusIn;
 }  // namespace plat::x11
 
-#include <X11/Xlib.h>
+#include <X11/Xlib-xcb.h>
 
 namespace plat::x11 {
 
+// The connection, through Xlib for its requests and through XCB for its
+// events (XCB owns the event queue).
 extern Display *Dpy;
+extern xcb_connection_t *Xcb;
 extern ::Window Root;
 // The window over the whole X screen that holds the focus and the grabs,
 // and the one that shows the surface: the same window, or one in the
@@ -32,6 +35,10 @@ extern int SurfaceWidth, SurfaceHeight;
 // Connects and shows the cover; false without a display.
 bool Connect();
 void Disconnect();
+// Says that the display is gone and ends the program.
+[[noreturn]] void ConnectionLost();
+// Logs a protocol error; the program carries on.
+void ReportError(const xcb_generic_error_t &e);
 // Puts the cover back over everything: made again if it was destroyed,
 // mapped, raised, sized to the screen.
 void RestoreCover();
@@ -53,6 +60,10 @@ void HoldSuspect();
 // nothing happened); the wait's longest sleep in ms is cut to the next try.
 // True when the hold's first 3 s passed without it (reported once).
 bool KeepHold(uint32_t now, int *sleepMs);
+// Asks where the focus is when the once-a-second look is due; the request
+// goes with the present's flush, and the answer is read with what the
+// connection brings next.
+void AskFocusIfDue(uint32_t now);
 
 // x11_keys.cpp: key events in the platform's terms.
 void TranslateKey(XKeyEvent &e, bool repeat, InputEvent *ev);

@@ -1,146 +1,129 @@
-// Rectangles of the screen surface into an X drawable. A tick changes two
-// small rectangles: each goes into a shared-memory segment of a small pool
-// and is put with one request, flushed with the others without waiting;
-// the server's completion event (or any later word from the server, which
-// does requests in order) hands the segment back. A band of rows
-// that is all black is a filled rectangle instead (the first clear, a
-// closed prompt). Without shared memory the same bands go through the
-// connection with XPutImage.
+// Rectangles of the screen surface into an X drawable. A tick changes one
+// or two small rectangles: each goes into a shared-memory segment of a
+// small pool and is put with one request, flushed by the caller without
+// waiting. A segment is written again only once the server has done the
+// put that used it: every few puts ask for the server's completion event,
+// and since the server does a client's requests in order, that event (or
+// any later word from the server) hands back every segment put before it.
+// A band of rows that is all black is a filled rectangle instead (the
+// first clear, a closed prompt). Without shared memory the same bands go
+// through the connection.
 #include "x11_present.h"
 
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/shm.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <vector>
 
 namespace plat::x11 {
 
 namespace {
 
-constexpr int kSegments = 4;
+constexpr int kSegments = 8;
 constexpr size_t kSegmentBytes = 128 * 1024;
+// One put in this many asks for the completion event: the server's answer
+// is then read once in so many ticks, and the pool still has a free
+// segment for each of the puts in between.
+constexpr int kAskEvery = 4;
 
 struct Segment {
-    XShmSegmentInfo info{};
+    xcb_shm_seg_t id = 0;
+    int shmid = -1;
+    uint8_t *addr = nullptr;
     bool busy = false;
-    unsigned long serial = 0;  // the request that put it
+    uint32_t request = 0;  // the put that used it
 };
 
 Display *D = nullptr;
-Visual *Vis = nullptr;
-int Depth = 0;
-GC Gc = nullptr;
-::Drawable GcFor = 0;
+xcb_connection_t *C = nullptr;
+xcb_gcontext_t Gc = 0;
+xcb_drawable_t GcFor = 0;
 bool UseShm = false;
-int CompletionType = -1;
+uint8_t CompletionType = 0;
 Segment Segments[kSegments];
+int Unasked = 0;          // puts since the last that asked for completion
+uint32_t Done = 0;        // the last request the server is known to have done
 std::vector<uint32_t> Fallback;  // the band buffer without shared memory
-bool AttachFailed = false;
 
-int OnAttachError(Display *, XErrorEvent *) {
-    AttachFailed = true;
-    return 0;
-}
+// Whether request a came no later than b (sequence numbers wrap).
+bool NoLater(uint32_t a, uint32_t b) { return int32_t(a - b) <= 0; }
 
 void Release(Segment &s) {
-    if (s.info.shmaddr && s.info.shmaddr != reinterpret_cast<char *>(-1)) shmdt(s.info.shmaddr);
+    if (s.addr) shmdt(s.addr);
     s = Segment{};
 }
 
 // A segment of ours, mapped, for the server to attach.
 bool MakeSegment(Segment &s, const char **why) {
-    s.info.shmid = shmget(IPC_PRIVATE, kSegmentBytes, IPC_CREAT | 0600);
-    if (s.info.shmid < 0) {
+    s.shmid = shmget(IPC_PRIVATE, kSegmentBytes, IPC_CREAT | 0600);
+    if (s.shmid < 0) {
         *why = "no segment could be made";
         return false;
     }
-    s.info.shmaddr = static_cast<char *>(shmat(s.info.shmid, nullptr, 0));
-    s.info.readOnly = True;
-    if (s.info.shmaddr == reinterpret_cast<char *>(-1)) {
-        s.info.shmaddr = nullptr;
-        shmctl(s.info.shmid, IPC_RMID, nullptr);
+    void *at = shmat(s.shmid, nullptr, 0);
+    if (at == reinterpret_cast<void *>(-1)) {
+        shmctl(s.shmid, IPC_RMID, nullptr);
+        s.shmid = -1;
         *why = "the segment could not be mapped";
         return false;
     }
+    s.addr = static_cast<uint8_t *>(at);
     return true;
 }
 
-// The pool, attached on both sides with one round trip for all of it (a
-// refusal shows as an error before the sync's reply), and each segment
-// marked for removal at once so that it goes with the process however it
-// ends. Without MIT-SHM, or when any segment fails, none is used.
+// The pool, attached on both sides with one round trip for all of it, and
+// each segment marked for removal at once so that it goes with the process
+// however it ends. Without MIT-SHM, or when any segment fails, none is used.
 void StartShm() {
     const char *why = "the X server has no MIT-SHM";
-    UseShm = XShmQueryExtension(D);
+    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(C, &xcb_shm_id);
+    UseShm = ext && ext->present;
     for (Segment &s : Segments)
         if (UseShm && !MakeSegment(s, &why)) UseShm = false;
-    XErrorHandler previous = XSetErrorHandler(OnAttachError);
-    AttachFailed = false;
+    bool attached[kSegments] = {};
     if (UseShm) {
-        for (Segment &s : Segments) XShmAttach(D, &s.info);
-        XSync(D, False);
-        if (AttachFailed) why = "the X server refused the segment", UseShm = false;
+        xcb_void_cookie_t asked[kSegments];
+        for (int i = 0; i < kSegments; ++i) {
+            Segments[i].id = xcb_generate_id(C);
+            asked[i] = xcb_shm_attach_checked(C, Segments[i].id, uint32_t(Segments[i].shmid), 1);
+        }
+        // The first check waits for the server; the others' answers came with it.
+        for (int i = 0; i < kSegments; ++i) {
+            xcb_generic_error_t *refused = xcb_request_check(C, asked[i]);
+            attached[i] = !refused;
+            if (refused) why = "the X server refused the segment", UseShm = false;
+            std::free(refused);
+        }
     }
     for (Segment &s : Segments)
-        if (s.info.shmaddr) shmctl(s.info.shmid, IPC_RMID, nullptr);
-    if (!UseShm) {
-        // Those the server did attach are detached; the others' refusals
-        // are the error already reported.
-        bool attached = AttachFailed;
-        for (Segment &s : Segments)
-            if (s.info.shmaddr) {
-                if (attached) XShmDetach(D, &s.info);
-                Release(s);
-            }
-        if (attached) XSync(D, False);
-    }
-    XSetErrorHandler(previous);
+        if (s.addr) shmctl(s.shmid, IPC_RMID, nullptr);
+    if (!UseShm)
+        for (int i = 0; i < kSegments; ++i) {
+            if (attached[i]) xcb_shm_detach(C, Segments[i].id);
+            Release(Segments[i]);
+        }
     if (UseShm) {
-        CompletionType = XShmGetEventBase(D) + ShmCompletion;
+        CompletionType = uint8_t(ext->first_event + XCB_SHM_COMPLETION);
         return;
     }
     std::fprintf(stderr, "wubrix: %s; images go through the X connection instead\n", why);
 }
 
-// A free segment. One is free once the server's completion event for it
-// came, or once the server has dealt with a later request (requests are
-// done in order; a put that failed, to a window another client destroyed,
-// never completes). When all are in use (a large present, several bands
-// at once) one round trip frees them all.
+// A free segment. When all are in use (a large present, several bands at
+// once) one round trip frees them all.
 Segment &FreeSegment() {
     for (Segment &s : Segments)
-        if (!s.busy || LastKnownRequestProcessed(D) >= s.serial) {
+        if (!s.busy || NoLater(s.request, Done)) {
             s.busy = false;
             return s;
         }
-    XSync(D, False);
+    std::free(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr));
     for (Segment &s : Segments) s.busy = false;
     return Segments[0];
-}
-
-XImage ImageOver(char *data, int width, int height) {
-    XImage image{};
-    image.width = width;
-    image.height = height;
-    image.format = ZPixmap;
-    image.data = data;
-    image.byte_order = LSBFirst;
-    image.bitmap_unit = 32;
-    image.bitmap_bit_order = LSBFirst;
-    image.bitmap_pad = 32;
-    image.depth = Depth;
-    image.bytes_per_line = width * 4;
-    image.bits_per_pixel = 32;
-    image.red_mask = Vis->red_mask;
-    image.green_mask = Vis->green_mask;
-    image.blue_mask = Vis->blue_mask;
-    XInitImage(&image);
-    return image;
 }
 
 bool AllBlack(const uint8_t *row, int pitch, const uint32_t *palette, int width, int rows) {
@@ -151,27 +134,31 @@ bool AllBlack(const uint8_t *row, int pitch, const uint32_t *palette, int width,
 }
 
 // The rows r of the surface, enlarged, at (dx, dy).
-void PutBand(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r, int dx, int dy,
-             int scale) {
+void PutBand(xcb_drawable_t to, const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r, int dx,
+             int dy, int scale) {
     const int w = r.width() * scale, h = r.height() * scale;
     const uint8_t *from = pixels + size_t(r.top) * pitch + r.left;
     if (AllBlack(from, pitch, palette, r.width(), r.height())) {
-        XFillRectangle(D, to, Gc, dx, dy, unsigned(w), unsigned(h));
+        xcb_rectangle_t box{int16_t(dx), int16_t(dy), uint16_t(w), uint16_t(h)};
+        xcb_poly_fill_rectangle(C, to, Gc, 1, &box);
         return;
     }
-    Segment *seg = UseShm ? &FreeSegment() : nullptr;
-    if (!seg) Fallback.resize(size_t(w) * h);
-    uint32_t *out = seg ? reinterpret_cast<uint32_t *>(seg->info.shmaddr) : Fallback.data();
-    ConvertIndices(pixels, pitch, palette, r, scale, out, w);
-    XImage image = ImageOver(reinterpret_cast<char *>(out), w, h);
-    if (seg) {
-        image.obdata = reinterpret_cast<char *>(&seg->info);
-        seg->serial = NextRequest(D);
-        XShmPutImage(D, to, Gc, &image, 0, 0, dx, dy, unsigned(w), unsigned(h), True);
-        seg->busy = true;
-    } else {
-        XPutImage(D, to, Gc, &image, 0, 0, dx, dy, unsigned(w), unsigned(h));
+    const uint32_t bytes = uint32_t(w) * uint32_t(h) * 4;
+    if (!UseShm) {
+        Fallback.resize(size_t(w) * h);
+        ConvertIndices(pixels, pitch, palette, r, scale, Fallback.data(), w);
+        xcb_put_image(C, XCB_IMAGE_FORMAT_Z_PIXMAP, to, Gc, uint16_t(w), uint16_t(h), int16_t(dx), int16_t(dy), 0, 24,
+                      bytes, reinterpret_cast<const uint8_t *>(Fallback.data()));
+        return;
     }
+    Segment &seg = FreeSegment();
+    ConvertIndices(pixels, pitch, palette, r, scale, reinterpret_cast<uint32_t *>(seg.addr), w);
+    const bool ask = ++Unasked >= kAskEvery;
+    if (ask) Unasked = 0;
+    seg.request = xcb_shm_put_image(C, to, Gc, uint16_t(w), uint16_t(h), 0, 0, uint16_t(w), uint16_t(h), int16_t(dx),
+                                    int16_t(dy), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, ask, seg.id, 0)
+                      .sequence;
+    seg.busy = true;
 }
 
 }  // namespace
@@ -192,8 +179,7 @@ bool PresenterOpen(Display *d, Visual *visual, int depth, char *err, int errSize
     if (D == d) return true;
     PresenterClose();
     D = d;
-    Vis = visual;
-    Depth = depth;
+    C = XGetXCBConnection(d);
     StartShm();
     return true;
 }
@@ -201,36 +187,35 @@ bool PresenterOpen(Display *d, Visual *visual, int depth, char *err, int errSize
 void PresenterClose() {
     if (!D) return;
     for (Segment &s : Segments)
-        if (s.info.shmaddr) {
-            XShmDetach(D, &s.info);
+        if (s.addr) {
+            xcb_shm_detach(C, s.id);
             Release(s);
         }
-    if (Gc) XFreeGC(D, Gc);
-    Gc = nullptr;
+    if (Gc) xcb_free_gc(C, Gc);
+    Gc = 0;
     GcFor = 0;
     UseShm = false;
+    Unasked = 0;
     Fallback = {};
     D = nullptr;
+    C = nullptr;
 }
 
-bool PresenterEvent(const XEvent &e) {
-    if (!UseShm || e.type != CompletionType) return false;
-    const auto &done = reinterpret_cast<const XShmCompletionEvent &>(e);
-    for (Segment &s : Segments)
-        if (s.info.shmseg == done.shmseg) s.busy = false;
-    return true;
+bool PresenterEvent(const xcb_generic_event_t *e) {
+    if (!D) return false;
+    if (NoLater(Done, e->full_sequence)) Done = e->full_sequence;
+    return UseShm && (e->response_type & 0x7F) == CompletionType;
 }
 
 void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *palette, int width, int height,
                   const Rect *rects, int count, int originX, int originY, int scale) {
     if (!D) return;
     if (!Gc || GcFor != to) {
-        if (Gc) XFreeGC(D, Gc);
-        XGCValues v{};
-        v.foreground = 0;  // black
-        v.graphics_exposures = False;
-        Gc = XCreateGC(D, to, GCForeground | GCGraphicsExposures, &v);
-        GcFor = to;
+        if (Gc) xcb_free_gc(C, Gc);
+        Gc = xcb_generate_id(C);
+        const uint32_t values[] = {0 /* black */, 0 /* no exposures */};
+        xcb_create_gc(C, Gc, xcb_drawable_t(to), XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
+        GcFor = xcb_drawable_t(to);
     }
     const size_t rowBytes = size_t(4) * scale * scale;
     for (int i = 0; i < count; ++i) {
@@ -242,7 +227,8 @@ void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_
         const int band = std::max(1, int(kSegmentBytes / (rowBytes * w)));
         for (int y = top; y < bottom; y += band) {
             const Rect rows{left, y, right, std::min(y + band, bottom)};
-            PutBand(to, pixels, pitch, palette, rows, originX + left * scale, originY + y * scale, scale);
+            PutBand(xcb_drawable_t(to), pixels, pitch, palette, rows, originX + left * scale, originY + y * scale,
+                    scale);
         }
     }
 }

@@ -1,15 +1,18 @@
 // Putting rectangles of the screen surface into an X drawable: through
 // MIT-SHM segments, reused only once the server has said it is done with
-// them, or with XPutImage where shared memory cannot be had. No request
-// waits for a reply; the caller flushes. Shared by the run-mode backend
-// and the hack's host backend.
+// them, or through the connection where shared memory cannot be had. No
+// request waits for a reply, and nothing is flushed here: the caller
+// flushes (xcb_flush writes without reading what has come). Shared by the
+// run-mode backend and the hack's host backend, whose connections hand
+// their events to XCB (XSetEventQueueOwner), so that they are read only
+// when the connection has something.
 #pragma once
 
 #include <cstdint>
 
 #include "backend.h"  // before Xlib, whose macros (None) clash with its names
 
-#include <X11/Xlib.h>
+#include <X11/Xlib-xcb.h>
 
 namespace plat::x11 {
 
@@ -22,7 +25,8 @@ void PresenterClose();
 // scale x scale, in the palette's colours.
 void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *palette, int width, int height,
                   const Rect *rects, int count, int originX, int originY, int scale);
-// True when e was the server's word that it is done with a segment.
-bool PresenterEvent(const XEvent &e);
+// Learns from any event or error how far the server has got (events carry
+// the last request it did); true when e was its word that a put is done.
+bool PresenterEvent(const xcb_generic_event_t *e);
 
 }  // namespace plat::x11

@@ -105,7 +105,9 @@ start() {
 # not stay as it left it.
 start_x() {
     rm -f "$WORK/display"
-    Xvfb -displayfd 3 -noreset -screen 0 "${1}x24" -nolisten tcp "${@:2}" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    local as=()  # $XVFB_USER, when given, runs the server as that user (the tests run as root)
+    [ -z "${XVFB_USER:-}" ] || as=(setpriv --reuid="$XVFB_USER" --regid=nogroup --clear-groups)
+    "${as[@]}" Xvfb -displayfd 3 -noreset -screen 0 "${1}x24" -nolisten tcp "${@:2}" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     BG_PIDS+=("$XVFB_PID")
     wait_for test 5 -s "$WORK/display" || fail "Xvfb did not start: $(tail -1 "$WORK/xvfb.log")"
