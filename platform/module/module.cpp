@@ -1,9 +1,9 @@
 // Finding and loading the private modules. They live in the program's own
 // library folder, which the program's RUNPATH names: the build folder's
-// lib/wubrix/ in a build tree, $ORIGIN/../lib/wubrix once installed. The
-// dynamic linker's list of the program's search folders gives it; each is
-// tried with a whole path, as the sanitizers' dlopen would not read the
-// program's RUNPATH for a bare name.
+// lib/wubrix/ in a build tree, $ORIGIN/../lib/<architecture>/wubrix once
+// installed. The dynamic linker's list of the program's search folders
+// gives it; each is tried with a whole path, as the sanitizers' dlopen
+// would not read the program's RUNPATH for a bare name.
 #include "module.h"
 
 #include <dlfcn.h>
