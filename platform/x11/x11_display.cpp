@@ -14,9 +14,6 @@
 #include "x11_internal.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xlibint.h>  // the cursor's request
-#undef min                // Xlibint's own, which would hide the standard library's
-#undef max
 #include <X11/Xutil.h>
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xrandr.h>
@@ -173,32 +170,20 @@ bool Connect() {
     // Windows that come above the cover, and the screen's own changes.
     XSelectInput(Dpy, Root, SubstructureNotifyMask | StructureNotifyMask);
     // The invisible cursor, from an empty 1 x 1 bitmap. Both are asked of
-    // the server directly: Xlib's XCreatePixmap and XCreatePixmapCursor
+    // the server through XCB: Xlib's XCreatePixmap and XCreatePixmapCursor
     // would load libXcursor to match bitmaps against the cursor theme,
     // which reads ~/.Xdefaults over and over.
-    Display *dpy = Dpy;  // the name that Xlib's request macros use
-    LockDisplay(dpy);
-    xCreatePixmapReq *pixmapReq;
-    GetReq(CreatePixmap, pixmapReq);
-    Pixmap empty = pixmapReq->pid = XAllocID(dpy);
-    pixmapReq->drawable = Root;
-    pixmapReq->depth = 1;
-    pixmapReq->width = pixmapReq->height = 1;
-    UnlockDisplay(dpy);
-    GC clear = XCreateGC(dpy, empty, 0, nullptr);  // a new pixmap's contents are undefined
-    XFillRectangle(dpy, empty, clear, 0, 0, 1, 1);
-    XFreeGC(dpy, clear);
-    LockDisplay(dpy);
-    xCreateCursorReq *cursorReq;
-    GetReq(CreateCursor, cursorReq);
-    Blank = cursorReq->cid = XAllocID(dpy);
-    cursorReq->source = cursorReq->mask = empty;
-    cursorReq->foreRed = cursorReq->foreGreen = cursorReq->foreBlue = 0;
-    cursorReq->backRed = cursorReq->backGreen = cursorReq->backBlue = 0;
-    cursorReq->x = cursorReq->y = 0;
-    UnlockDisplay(dpy);
-    SyncHandle();
-    XFreePixmap(dpy, empty);
+    xcb_pixmap_t empty = xcb_generate_id(Xcb);
+    xcb_create_pixmap(Xcb, 1, empty, Root, 1, 1);
+    xcb_gcontext_t clear = xcb_generate_id(Xcb);
+    const uint32_t zero = 0;  // a new pixmap's contents are undefined
+    xcb_create_gc(Xcb, clear, empty, XCB_GC_FOREGROUND, &zero);
+    const xcb_rectangle_t pixel{0, 0, 1, 1};
+    xcb_poly_fill_rectangle(Xcb, empty, clear, 1, &pixel);
+    xcb_free_gc(Xcb, clear);
+    Blank = xcb_generate_id(Xcb);
+    xcb_create_cursor(Xcb, xcb_cursor_t(Blank), empty, empty, 0, 0, 0, 0, 0, 0, 0, 0);
+    xcb_free_pixmap(Xcb, empty);
     MakeCover();
     XFlush(Dpy);
     return true;
