@@ -4,6 +4,9 @@ include(GNUInstallDirs)
 include(cmake/package_files.cmake)
 
 install(TARGETS wubrix wubrix-hack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The private modules, where the programs' RUNPATH names them.
+install(TARGETS wubrix_sdl wubrix_truetype LIBRARY DESTINATION ${MODULE_INSTALL_DIR})
+set_target_properties(wubrix wubrix-hack PROPERTIES INSTALL_RPATH "${MODULE_INSTALL_RPATH}")
 
 # The help file goes to share/wubrix/ (saver/resources/resources.cmake), where the
 # help engine looks: <bindir>/../share/wubrix/.
@@ -46,8 +49,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The libraries the programs link (SDL2, SDL2_ttf, fontconfig, Xlib) come
-# from dpkg-shlibdeps; the dialog's font is a package of its own.
+# The libraries the programs and their modules link (SDL2, SDL2_ttf,
+# fontconfig, Xlib) come from dpkg-shlibdeps; the dialog's font is a package of its own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xss-lock | xautolock, xsecurelock | xscreensaver")

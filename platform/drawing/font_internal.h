@@ -7,6 +7,9 @@
 
 namespace plat::font {
 
+// The letters whose average width is a font's average character width.
+inline constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
 struct Glyph {
     int advance = 0;
     // The mask's top-left corner relative to the pen: x from the pen

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "display_scale.h"
+#include "module.h"
 #include "quit_signals.h"
 
 #include "sdl_internal.h"
@@ -200,6 +201,13 @@ void ActivateWindow(uint16_t hwnd) {
         }
 }
 
+// The icon's pixels are copied; the windows shown later get it too.
+void SetIcon(const uint32_t *argb32x32) {
+    std::memcpy(IconPixels, argb32x32, sizeof IconPixels);
+    HaveIcon = true;
+    for (const DesktopWindow &d : Windows) SDL_SetWindowIcon(d.window, Icon());
+}
+
 const Backend kBackend = [] {
     Backend b{};
     b.name = "sdl";
@@ -217,6 +225,7 @@ const Backend kBackend = [] {
     b.grabInput = GrabInput;
     b.beep = Beep;
     b.activateWindow = ActivateWindow;
+    b.setIcon = SetIcon;
     b.desktopFrames = true;  // a window manager frames the desktop windows
     return b;
 }();
@@ -238,14 +247,5 @@ SDL_Surface *Icon() {
 
 }  // namespace plat::sdl
 
-namespace plat {
-
-const Backend *SdlBackend() { return &sdl::kBackend; }
-
-void SdlSetIcon(const uint32_t *argb32x32) {
-    std::memcpy(sdl::IconPixels, argb32x32, sizeof sdl::IconPixels);
-    sdl::HaveIcon = true;
-    for (const sdl::DesktopWindow &d : sdl::Windows) SDL_SetWindowIcon(d.window, sdl::Icon());
-}
-
-}  // namespace plat
+WUBRIX_MODULE_EXPORT const char WubrixModuleVersion[] = WUBRIX_VERSION;
+WUBRIX_MODULE_EXPORT const plat::Backend *WubrixSdlBackend() { return &plat::sdl::kBackend; }

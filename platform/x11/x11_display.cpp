@@ -169,11 +169,21 @@ bool Connect() {
         Overlay = XCompositeGetOverlayWindow(Dpy, Root);
     // Windows that come above the cover, and the screen's own changes.
     XSelectInput(Dpy, Root, SubstructureNotifyMask | StructureNotifyMask);
-    char none = 0;
-    Pixmap empty = XCreateBitmapFromData(Dpy, Root, &none, 1, 1);
-    XColor black{};
-    Blank = XCreatePixmapCursor(Dpy, empty, empty, &black, &black, 0, 0);
-    XFreePixmap(Dpy, empty);
+    // The invisible cursor, from an empty 1 x 1 bitmap. Both are asked of
+    // the server through XCB: Xlib's XCreatePixmap and XCreatePixmapCursor
+    // would load libXcursor to match bitmaps against the cursor theme,
+    // which reads ~/.Xdefaults over and over.
+    xcb_pixmap_t empty = xcb_generate_id(Xcb);
+    xcb_create_pixmap(Xcb, 1, empty, Root, 1, 1);
+    xcb_gcontext_t clear = xcb_generate_id(Xcb);
+    const uint32_t zero = 0;  // a new pixmap's contents are undefined
+    xcb_create_gc(Xcb, clear, empty, XCB_GC_FOREGROUND, &zero);
+    const xcb_rectangle_t pixel{0, 0, 1, 1};
+    xcb_poly_fill_rectangle(Xcb, empty, clear, 1, &pixel);
+    xcb_free_gc(Xcb, clear);
+    Blank = xcb_generate_id(Xcb);
+    xcb_create_cursor(Xcb, xcb_cursor_t(Blank), empty, empty, 0, 0, 0, 0, 0, 0, 0, 0);
+    xcb_free_pixmap(Xcb, empty);
     MakeCover();
     XFlush(Dpy);
     return true;

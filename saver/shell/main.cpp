@@ -4,7 +4,7 @@
 // looks for another copy and counts as one (an open settings dialog does
 // not keep the saver from locking), and only it keeps its memory private.
 // Run mode on an X display has a backend of its own, which covers the
-// screen at once.
+// screen at once; the SDL backend, for the rest, comes from its module.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -61,13 +61,15 @@ int main(int argc, char **argv) {
     if (runMode) plat::KeepMemoryPrivate();
     HINSTANCE previous = 0;
     const plat::Backend *backend = runMode ? plat::X11CoverBackend() : nullptr;
-    HINSTANCE instance =
-        plat::Start(backend ? backend : plat::SdlBackend(), wubrix_res, wubrix_res_size, runMode ? &previous : nullptr);
+    // Null when the SDL backend's module cannot be loaded, which it has
+    // said: the program then runs as without a display.
+    if (!backend) backend = plat::SdlBackend();
+    HINSTANCE instance = plat::Start(backend, wubrix_res, wubrix_res_size, runMode ? &previous : nullptr);
     // A protected saver that cannot hold the input is no lock.
     plat::SetLockQuery([] { return ProtectionRemembered != 0; });
     // The desktop shows the program's icon for each of its windows.
     uint32_t icon[32 * 32];
-    if (plat::IconArgb32(LoadIcon(instance, "WUBRIX"), icon)) plat::SdlSetIcon(icon);
+    if (backend && backend->setIcon && plat::IconArgb32(LoadIcon(instance, "WUBRIX"), icon)) backend->setIcon(icon);
     int result = SaverMain(instance, previous, &commandLine[0], SW_SHOWNORMAL);
     plat::End();
     return result;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# What the package holds: the programs and the hosts' files under /usr, the
+# What the package holds: the programs, their modules (where the programs'
+# RUNPATH finds them) and the hosts' files under /usr, the
 # licence as Debian's machine-readable copyright file, the changelog and
 # man pages gzipped, and the icon at every size of the hicolor theme, the
 # larger ones the pixel art enlarged by whole factors.
@@ -7,16 +8,24 @@
 need dpkg-parsechangelog
 need man
 need convert
+need dpkg-architecture
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 the_deb
 version=$(dpkg-deb -f "$DEB" Version)
 sizes="16 24 32 48 64 128 256"
 
-files="usr/bin/wubrix usr/bin/wubrix-hack usr/libexec/xsecurelock/saver_wubrix
+files="usr/bin/wubrix usr/bin/wubrix-hack usr/lib/$multiarch/wubrix/wubrix-sdl.so
+usr/lib/$multiarch/wubrix/wubrix-truetype.so
+usr/libexec/xsecurelock/saver_wubrix
 usr/share/wubrix/control.hlp usr/share/applications/wubrix.desktop
 usr/share/xscreensaver/config/wubrix-hack.xml usr/share/man/man1/wubrix.1.gz
 usr/share/man/man1/wubrix-hack.1.gz usr/share/doc/wubrix/copyright usr/share/doc/wubrix/changelog.gz"
 for size in $sizes; do files+=" usr/share/icons/hicolor/${size}x$size/apps/wubrix.png"; done
 for f in $files; do [ -f "$ROOT/$f" ] || fail "the package lacks /$f"; done
+for program in wubrix wubrix-hack; do
+    runpath=$(readelf -d "$ROOT/usr/bin/$program" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+    [ "$runpath" = "\$ORIGIN/../lib/$multiarch/wubrix" ] || fail "$program looks for its modules in '$runpath'"
+done
 
 # The copyright file: Debian's format, the licence's holder and its terms
 # word for word.

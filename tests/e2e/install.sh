@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The installation: cmake --install into a staging folder (DESTDIR) puts
-# the programs, the help file, the desktop entry and its icons, the man
+# the programs, their modules (which the installed settings load), the help file, the desktop entry and its icons, the man
 # pages and the saver hosts' files where they belong, and the installed
 # xsecurelock module finds the installed hack and draws with it. The Debian
 # package is checked in tests/distribution/.
@@ -14,6 +14,10 @@ ROOT=$STAGE$PREFIX
 
 for f in bin/wubrix bin/wubrix-hack libexec/xsecurelock/saver_wubrix; do
     [ -x "$ROOT/$f" ] || fail "$f is not installed as a program"
+done
+MODULES=$(dirname "$(find "$ROOT/lib" -name wubrix-sdl.so)")
+for m in wubrix-sdl.so wubrix-truetype.so; do
+    [ -f "$MODULES/$m" ] || fail "$m is not installed in lib/"
 done
 cmp -s "$SRC/saver/resources/control.hlp" "$ROOT/share/wubrix/control.hlp" ||
     fail "share/wubrix/control.hlp is not the help file"
@@ -53,11 +57,19 @@ grep -qF 'wubrix /c' "$xml" || fail "the description does not point to wubrix /c
 grep -q '_label="Wubrix"' "$xml" || fail "the description is not labelled Wubrix"
 grep -q '<command arg="--root"/>' "$xml" || fail "the description does not run the hack with --root"
 
-# The installed module, run as xsecurelock runs it, draws with the
-# installed hack (found beside it, not on the PATH).
 need import
 start_x 320x240
 fresh_profile </dev/null
+# The installed settings load the installed SDL backend.
+BIN=$ROOT/bin/wubrix
+start /c
+wait_windows 1 || fail "the installed settings did not open: $(tail -1 "$WORK/out.log")"
+grep -q " $MODULES/wubrix-sdl.so$" "/proc/$PID/maps" || fail "the installed settings did not load $MODULES/wubrix-sdl.so"
+xdotool key Escape
+wait_end 3 || fail "Esc did not end the installed settings"
+
+# The installed module, run as xsecurelock runs it, draws with the
+# installed hack (found beside it, not on the PATH).
 new_host 200x150
 env -u WUBRIX_HACK PATH=/usr/bin:/bin XSCREENSAVER_WINDOW=$WID "$ROOT/libexec/xsecurelock/saver_wubrix" &
 BG_PIDS+=("$!")
