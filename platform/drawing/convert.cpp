@@ -86,10 +86,11 @@ template <size_t K, class Op>
     if constexpr (K == 32) {
         if (n < 48) return Rows<16>(op, to, toPitch, n, height);
     }
-    // Rows a multiple of K apart have their pieces at the same offsets.
+    // Rows a multiple of K apart have their pieces at the same offsets,
+    // as many between the first and the last in each.
+    if (toPitch & (K - 1)) return RowsOfPieces<K, -1>(op, to, toPitch, n, height);
     const size_t first = K - ((uintptr_t)to & (K - 1));
-    const size_t between = (toPitch & (K - 1)) || n < first ? 4 : (n - first + K - 1) / K - 1;
-    switch (between) {
+    switch (n > first + K ? (n - first - 1) / K : 0) {
     case 0: return RowsOfPieces<K, 0>(op, to, toPitch, n, height);
     case 1: return RowsOfPieces<K, 1>(op, to, toPitch, n, height);
     case 2: return RowsOfPieces<K, 2>(op, to, toPitch, n, height);
