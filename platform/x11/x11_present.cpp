@@ -196,6 +196,7 @@ void PresenterClose() {
     GcFor = 0;
     UseShm = false;
     Unasked = 0;
+    Done = 0;
     Fallback = {};
     D = nullptr;
     C = nullptr;
