@@ -140,9 +140,7 @@ void ConnectionLost() {
     _exit(0);
 }
 
-void ReportError(const xcb_generic_error_t &e) {
-    LogError(e.error_code, e.major_code, e.minor_code, e.resource_id);
-}
+void ReportError(const xcb_generic_error_t &e) { LogError(e.error_code, e.major_code, e.minor_code, e.resource_id); }
 
 bool Connect() {
     if (Dpy) return true;

@@ -99,8 +99,7 @@ void SurfacePoint(int x, int y, InputEvent *ev) {
 bool IsRepeatRelease(const xcb_key_release_event_t &release) {
     if (!WaitingCount) return false;
     const auto &next = reinterpret_cast<const xcb_key_press_event_t &>(Oldest());
-    return (next.response_type & 0x7F) == XCB_KEY_PRESS && next.detail == release.detail &&
-           next.time == release.time;
+    return (next.response_type & 0x7F) == XCB_KEY_PRESS && next.detail == release.detail && next.time == release.time;
 }
 
 // The key event as Xlib's keyboard functions take it.

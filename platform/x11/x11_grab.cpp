@@ -37,10 +37,9 @@ bool TryGrab() {
     xcb_set_input_focus(Xcb, XCB_INPUT_FOCUS_PARENT, Cover, XCB_CURRENT_TIME);
     xcb_grab_keyboard_cookie_t keyboard =
         xcb_grab_keyboard(Xcb, 1, Cover, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-    xcb_grab_pointer_cookie_t pointer =
-        xcb_grab_pointer(Xcb, 1, Cover, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                            XCB_EVENT_MASK_POINTER_MOTION,
-                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    xcb_grab_pointer_cookie_t pointer = xcb_grab_pointer(
+        Xcb, 1, Cover, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
+        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
     xcb_generic_error_t *e1 = nullptr, *e2 = nullptr;
     xcb_grab_keyboard_reply_t *k = xcb_grab_keyboard_reply(Xcb, keyboard, &e1);
     xcb_grab_pointer_reply_t *p = xcb_grab_pointer_reply(Xcb, pointer, &e2);

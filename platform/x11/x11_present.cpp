@@ -45,8 +45,8 @@ xcb_drawable_t GcFor = 0;
 bool UseShm = false;
 uint8_t CompletionType = 0;
 Segment Segments[kSegments];
-int Unasked = 0;          // puts since the last that asked for completion
-uint32_t Done = 0;        // the last request the server is known to have done
+int Unasked = 0;                 // puts since the last that asked for completion
+uint32_t Done = 0;               // the last request the server is known to have done
 std::vector<uint32_t> Fallback;  // the band buffer without shared memory
 
 // Whether request a came no later than b (sequence numbers wrap).
