@@ -60,9 +60,7 @@ void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Re
     if (!Drawn) return;
     PresentRects(Drawn, pixels, pitch, palette, SurfaceWidth, SurfaceHeight, rects, count, OriginX, OriginY, Scale);
     AskFocusIfDue(NowMs());
-    // Writes, and reads what has come if the connection has something.
     if (!xcb_flush(Xcb)) ConnectionLost();
-    Flushed = true;
 }
 
 uint32_t Now() { return NowMs(); }

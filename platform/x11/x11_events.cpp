@@ -1,13 +1,9 @@
 // Input from the X server, and the signals that ask the program to end.
-// The connection's events are read through XCB, and only when it has
-// something: between ticks the program sleeps on the quit signals alone;
-// the tick's present flushes, and the flush reads what has come (the
-// server's answers to earlier presents, input); when the tick is due and
-// nothing was flushed, the connection is looked at once (only when poll
-// says it has something). So one wake a tick, none between, and input
-// still ends the saver within a tick. Waits longer than a tick sleep on
-// the connection too. While input keeps coming, it is read as fast as it
-// arrives.
+// The connection's events are read through XCB as soon as the connection
+// has something: the wait sleeps on the quit signals and the connection
+// together. An idle saver is woken by its ticks alone, since the server
+// owes it nothing for a tick's presents; input, and whatever another
+// client does to the cover, is answered at once.
 #include "x11_internal.h"
 
 #include <X11/Xutil.h>
@@ -25,17 +21,9 @@
 namespace plat::x11 {
 
 int PointerX = 0, PointerY = 0;
-bool Flushed = false;
-
 namespace {
 
-// Waits up to this long sleep on the quit signals alone.
-constexpr int kTickWait = 100;  // ms
-
 bool FocusReported = false;
-// The last look at the connection brought input: the next wait sleeps on
-// the connection too, so a stream of input is read as it arrives.
-bool InputFlowing = false;
 bool RepeatPending = false;
 
 // Input beyond what the program can work through (a flood faster than it
@@ -76,10 +64,8 @@ void TakeRead() {
     }
 }
 
-// Reads the connection once; whether it brought input shows as it is
-// translated.
+// Reads what the connection has.
 void ReadConnection() {
-    InputFlowing = false;
     if (xcb_generic_event_t *e = xcb_poll_for_event(Xcb)) {
         Keep(e);
         std::free(e);
@@ -272,7 +258,6 @@ uint32_t NowMs() {
 }
 
 bool WaitEvent(InputEvent *ev, uint32_t deadline) {
-    bool looked = false;
     for (;;) {
         if (TakeQuitSignal()) {
             *ev = InputEvent{};
@@ -284,10 +269,7 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
         while (WaitingCount) {
             xcb_generic_event_t e = Oldest();
             DropOldest();
-            if (Translate(e, ev)) {
-                InputFlowing = ev->kind != kFocusIn;
-                return true;
-            }
+            if (Translate(e, ev)) return true;
             TakeRead();  // a handler's round trip may have read more
         }
         uint32_t now = NowMs();
@@ -300,19 +282,11 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             return true;
         }
         pollfd p[2] = {{QuitSignalFd(), POLLIN, 0}, {xcb_get_file_descriptor(Xcb), POLLIN, 0}};
-        if (sleepMs == 0) {
-            // Due: one look at the connection, when it has something.
-            if (looked || Flushed) {
-                Flushed = false;
-                return false;
-            }
-            looked = true;
-            if (poll(&p[1], 1, 0) <= 0) return false;
+        if (poll(p, 2, sleepMs) > 0 && p[1].revents) {
             ReadConnection();
             continue;
         }
-        bool onConnection = sleepMs < 0 || sleepMs > kTickWait || InputFlowing;
-        if (poll(p, onConnection ? 2 : 1, sleepMs) > 0 && onConnection && p[1].revents) ReadConnection();
+        if (sleepMs == 0) return false;
     }
 }
 
@@ -320,7 +294,7 @@ void InstallQuitSignals() { plat::InstallQuitSignals(); }
 
 void RemoveQuitSignals() {
     plat::RemoveQuitSignals();
-    FocusReported = InputFlowing = RepeatPending = false;
+    FocusReported = RepeatPending = false;
     WaitingFirst = WaitingCount = 0;
 }
 

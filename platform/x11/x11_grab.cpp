@@ -48,6 +48,9 @@ bool TryGrab() {
     std::free(p);
     std::free(e1);
     std::free(e2);
+    // A server that is going may refuse before the connection ends: that
+    // is the lost display, not another program holding the input.
+    if (xcb_connection_has_error(Xcb)) ConnectionLost();
     return held;
 }
 

@@ -84,9 +84,7 @@ void ToSurface(int x, int y, int *sx, int *sy);
 // from the last presented surface.
 void Represent(int x, int y, int width, int height);
 
-// x11_events.cpp. Flushed: a present was flushed since the last look at
-// the connection (the flush read what had come).
-extern bool Flushed;
+// x11_events.cpp.
 bool WaitEvent(InputEvent *ev, uint32_t deadline);
 void InstallQuitSignals();
 void RemoveQuitSignals();

@@ -1,13 +1,16 @@
 // Rectangles of the screen surface into an X drawable. A tick changes one
-// or two small rectangles: each goes into a shared-memory segment of a
-// small pool and is put with one request, flushed by the caller without
-// waiting. A segment is written again only once the server has done the
-// put that used it: every few puts ask for the server's completion event,
-// and since the server does a client's requests in order, that event (or
-// any later word from the server) hands back every segment put before it.
-// A band of rows that is all black is a filled rectangle instead (the
-// first clear, a closed prompt). Without shared memory the same bands go
-// through the connection.
+// or two small rectangles: each goes through the connection with one
+// request, flushed by the caller without waiting, and the server owes no
+// answer for it, so an idle saver hears nothing from the server between
+// ticks. A larger band (the first frame, a dialog, an exposed screen) goes
+// into a shared-memory segment of a small pool instead. A segment is
+// written again only once the server has done the put that used it: every
+// few such puts ask for the server's completion event, and since the
+// server does a client's requests in order, that event (or any later word
+// from the server) hands back every segment put before it. A band of rows
+// that is all black is a filled rectangle instead (the first clear, a
+// closed prompt). Without shared memory every band goes through the
+// connection.
 #include "x11_present.h"
 
 #include <sys/ipc.h>
@@ -25,6 +28,9 @@ namespace {
 
 constexpr int kSegments = 8;
 constexpr size_t kSegmentBytes = 128 * 1024;
+// Bands up to this size are written into the connection: copying them
+// costs less than the server's completion event would cost in wakes.
+constexpr uint32_t kConnectionBytes = 64 * 1024;
 // One put in this many asks for the completion event: the server's answer
 // is then read once in so many ticks, and the pool still has a free
 // segment for each of the puts in between.
@@ -47,7 +53,7 @@ uint8_t CompletionType = 0;
 Segment Segments[kSegments];
 int Unasked = 0;                 // puts since the last that asked for completion
 uint32_t Done = 0;               // the last request the server is known to have done
-std::vector<uint32_t> Fallback;  // the band buffer without shared memory
+std::vector<uint32_t> Fallback;  // the band buffer of puts through the connection
 
 // Whether request a came no later than b (sequence numbers wrap).
 bool NoLater(uint32_t a, uint32_t b) { return int32_t(a - b) <= 0; }
@@ -144,7 +150,7 @@ void PutBand(xcb_drawable_t to, const uint8_t *pixels, int pitch, const uint32_t
         return;
     }
     const uint32_t bytes = uint32_t(w) * uint32_t(h) * 4;
-    if (!UseShm) {
+    if (!UseShm || bytes <= kConnectionBytes) {
         Fallback.resize(size_t(w) * h);
         ConvertIndices(pixels, pitch, palette, r, scale, Fallback.data(), w);
         xcb_put_image(C, XCB_IMAGE_FORMAT_Z_PIXMAP, to, Gc, uint16_t(w), uint16_t(h), int16_t(dx), int16_t(dy), 0, 24,

@@ -1,6 +1,7 @@
-// Putting rectangles of the screen surface into an X drawable: through
-// MIT-SHM segments, reused only once the server has said it is done with
-// them, or through the connection where shared memory cannot be had. No
+// Putting rectangles of the screen surface into an X drawable: small ones
+// through the connection, larger ones through MIT-SHM segments, reused
+// only once the server has said it is done with them (through the
+// connection too where shared memory cannot be had). No
 // request waits for a reply, and nothing is flushed here: the caller
 // flushes (xcb_flush writes without reading what has come). Shared by the
 // run-mode backend and the hack's host backend, whose connections hand
