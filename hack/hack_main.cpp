@@ -3,7 +3,6 @@
 // and settings. The host handles input and the password; the hack only
 // animates, starts again at a new size when the window changes size, and
 // ends when the host sends SIGTERM or its window goes away.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,8 +35,9 @@ int PrintAndEnd(const char *text) {
 // One run at the window's present size: the saver's own run mode, its
 // window over the whole of the host's window. No input reaches it (the
 // backend reads none), so it never tries to end and never asks for the
-// password; the run ends when the backend reports the end of the window,
-// a new size or a quit signal. False when nothing could be shown.
+// password; the run ends when the backend reports the end of the window
+// or a new size (a quit signal ends the process there). False when
+// nothing could be shown.
 bool RunBand(const plat::Backend *backend) {
     // A host may run a copy per screen: no other copy is looked for.
     HINSTANCE instance = plat::Start(backend, wubrix_res, wubrix_res_size, nullptr);
@@ -65,12 +65,5 @@ int main(int argc, char **argv) {
     do shown = RunBand(backend);
     while (shown && hack::HostResized());
     hack::CloseHost();
-    // Hosts tell a hack they ended from one that failed by how it ended:
-    // by their signal, as their own hacks do. So the signal's default
-    // action, now that the display is let go.
-    if (int sig = hack::HostQuitSignal()) {
-        std::signal(sig, SIG_DFL);
-        std::raise(sig);
-    }
     return shown ? 0 : 1;
 }

@@ -27,14 +27,13 @@ bool ChooseHostWindow(int argc, char **argv, const char *hostEnv, HostWindow *ou
                       std::string *error);
 
 // The backend over that window: the screen is the window's area, input is
-// the host's (none reaches the platform), SIGTERM/SIGINT/SIGHUP end the run.
+// the host's (none reaches the platform), SIGTERM/SIGINT/SIGHUP end the
+// process by that signal.
 const plat::Backend *HostBackend(const HostWindow &window);
 // True when the last run ended because the window changed size: the band
 // starts again at the new size on the same window.
 bool HostResized();
 // Lets go of the display after the last run.
 void CloseHost();
-// The quit signal that ended the last run, or 0.
-int HostQuitSignal();
 
 }  // namespace hack

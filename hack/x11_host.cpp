@@ -4,7 +4,10 @@
 // watches is the window itself (new size, exposure, its end) and the
 // signals by which the host ends the hack. Each present puts only the
 // changed rectangles, converted from the surface's palette, into the
-// window, as the saver's own backend does.
+// window, as the saver's own backend does. Between ticks the hack sleeps
+// on the quit signals alone: the present's flush reads what the server
+// has sent (its word that a put is done among it), and a tick that drew
+// nothing looks at the connection once, when it has something.
 #include "host_window.h"  // before Xlib, whose macros (None) clash with the backend's names
 #include "system/quit_signals.h"
 #include "x11/x11_present.h"
@@ -12,8 +15,10 @@
 #include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -21,6 +26,9 @@
 namespace hack {
 
 namespace {
+
+// Waits up to this long sleep on the quit signals alone.
+constexpr int kTickWait = 100;  // ms
 
 HostWindow Choice;
 Display *Dpy = nullptr;
@@ -34,6 +42,7 @@ bool GoneReported = false;  // the end of the window is reported once
 const uint8_t *LastPixels = nullptr;
 int LastPitch = 0;
 const uint32_t *LastPalette = nullptr;
+bool Flushed = false;  // a present was flushed since the last look at the connection
 
 // The host may destroy its window at any moment: an error about our window
 // means it is gone, and the run ends instead of the process. Errors of
@@ -140,7 +149,9 @@ void HideWindow(uint16_t) {}
 
 void PutRects(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects, int count) {
     plat::x11::PresentRects(Win, pixels, pitch, palette, Width, Height, rects, count, 0, 0, 1);
+    // Writes, and reads what has come if the connection has something.
     xcb_flush(Xcb);
+    Flushed = true;
 }
 
 void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects, int count) {
@@ -204,11 +215,23 @@ bool HandleEvents(bool read) {
     return quit || WindowGone;
 }
 
+// The host ends a hack by a signal and tells an ended hack from a failed
+// one by it: the hack ends by the same signal at once. The window, the
+// segments and the connection go with the process.
+[[noreturn]] void EndBySignal(int sig) {
+    xcb_flush(Xcb);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    _exit(1);  // a signal whose default is not to end
+}
+
 bool WaitEvent(plat::InputEvent *ev, uint32_t deadline) {
-    bool read = false;
+    bool read = false, looked = false;
     for (;;) {
-        bool quit = plat::TakeQuitSignal() || (WindowGone && !GoneReported);
+        if (plat::TakeQuitSignal()) EndBySignal(plat::LastQuitSignal());
+        bool quit = WindowGone && !GoneReported;
         if (!quit && !WindowGone) quit = HandleEvents(read);
+        read = false;
         if (quit) {
             GoneReported = WindowGone;
             *ev = plat::InputEvent{};
@@ -217,13 +240,21 @@ bool WaitEvent(plat::InputEvent *ev, uint32_t deadline) {
             return true;
         }
         int timeout = -1;
-        if (deadline != UINT32_MAX) {
-            int32_t left = int32_t(deadline - Now());  // the clock may wrap
-            if (left <= 0) return false;
-            timeout = left;
+        if (deadline != UINT32_MAX) timeout = std::max(0, int(int32_t(deadline - Now())));  // the clock may wrap
+        pollfd fds[2] = {{plat::QuitSignalFd(), POLLIN, 0}, {xcb_get_file_descriptor(Xcb), POLLIN, 0}};
+        if (timeout == 0) {
+            // Due: one look at the connection, when it has something.
+            if (looked || Flushed || WindowGone) {
+                Flushed = false;
+                return false;
+            }
+            looked = true;
+            read = poll(&fds[1], 1, 0) > 0;
+            if (!read) return false;
+            continue;
         }
-        pollfd fds[2] = {{xcb_get_file_descriptor(Xcb), POLLIN, 0}, {plat::QuitSignalFd(), POLLIN, 0}};
-        read = poll(fds, 2, timeout) > 0 && fds[0].revents;
+        const bool onConnection = (timeout < 0 || timeout > kTickWait) && !WindowGone;
+        read = poll(fds, onConnection ? 2 : 1, timeout) > 0 && onConnection && fds[1].revents;
     }
 }
 
@@ -265,8 +296,6 @@ const plat::Backend *HostBackend(const HostWindow &window) {
 }
 
 bool HostResized() { return Resized && !WindowGone; }
-
-int HostQuitSignal() { return plat::LastQuitSignal(); }
 
 void CloseHost() {
     if (!Dpy) return;

@@ -3,13 +3,15 @@
 // has something: the wait sleeps on the quit signals and the connection
 // together. An idle saver is woken by its ticks alone, since the server
 // owes it nothing for a tick's presents; input, and whatever another
-// client does to the cover, is answered at once.
+// client does to the cover, is answered at once. A quit signal ends the
+// program from the wait.
 #include "x11_internal.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
 #include <time.h>
+#include <unistd.h>
 #include <xcb/randr.h>
 
 #include <algorithm>
@@ -244,6 +246,15 @@ bool Translate(const xcb_generic_event_t &e, InputEvent *ev) {
     }
 }
 
+// Run mode has nothing to save: the input is let go at once and the
+// program ends. The windows, the cursor and the shared segments go with
+// the connection, the surface with the process; clearing, detaching or a
+// goodbye to the server would only make the end later.
+[[noreturn]] void EndBySignal() {
+    Hold(false);  // flushed
+    _exit(0);
+}
+
 }  // namespace
 
 void ToSurface(int x, int y, int *sx, int *sy) {
@@ -259,12 +270,7 @@ uint32_t NowMs() {
 
 bool WaitEvent(InputEvent *ev, uint32_t deadline) {
     for (;;) {
-        if (TakeQuitSignal()) {
-            *ev = InputEvent{};
-            ev->kind = InputEvent::Quit;
-            ev->time = NowMs();
-            return true;
-        }
+        if (TakeQuitSignal()) EndBySignal();
         TakeRead();
         while (WaitingCount) {
             xcb_generic_event_t e = Oldest();
