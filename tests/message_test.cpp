@@ -162,6 +162,37 @@ TEST_F(MessageTest, InputLeftInTheQueueComesBackAsItWouldHaveAtOnce) {
     }
 }
 
+// A message posted for no window (hwnd 0) is filtered by the range as any
+// other, and a filter for one window passes it by; PeekMessage for all
+// windows in its range finds it.
+TEST_F(MessageTest, MessagesForNoWindowKeepToTheRangeAndToTheWindowFilter) {
+    HWND w = CreateWindow("Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, inst, nullptr);
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    ASSERT_TRUE(PostMessage(0, WM_USER + 1, 7, 0));
+    ASSERT_TRUE(PostMessage(w, WM_USER + 2, 8, 0));
+    struct Filter {
+        const char *what;
+        HWND hwnd;
+        UINT first, last;
+        UINT want;  // 0: nothing passes
+    } filters[] = {
+        {"a range without it", 0, WM_USER + 2, WM_USER + 2, WM_USER + 2},
+        {"a range above both", 0, WM_USER + 3, WM_USER + 9, 0},
+        {"one window, any message", w, 0, 0, WM_USER + 2},
+        {"one window, its range", w, WM_USER + 1, WM_USER + 1, 0},
+        {"all windows, its range", 0, WM_USER + 1, WM_USER + 1, WM_USER + 1},
+    };
+    for (const Filter &f : filters) {
+        SCOPED_TRACE(f.what);
+        BOOL found = PeekMessage(&m, f.hwnd, f.first, f.last, PM_NOREMOVE);
+        EXPECT_EQ(f.want != 0, found != 0);
+        if (found) {
+            EXPECT_EQ(f.want, m.message);
+        }
+    }
+}
+
 // A window that a modal dialog disabled still sets the pointer's shape: it
 // gets WM_SETCURSOR with HTERROR for every pointer event, and no pointer
 // message; a click on it beeps.

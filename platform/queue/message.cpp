@@ -300,8 +300,10 @@ HWND FindPaint(HWND hwnd, HWND filter) {
 bool TakeMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove) {
     PollBackend();
     for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
-        if (!Matches(it->hwnd, it->message, filter, first, last) && it->hwnd) continue;
+        // A message for no window (hwnd 0) passes only a filter for all
+        // windows, and the range applies to it as to any other.
         if (filter && !it->hwnd) continue;
+        if (!Matches(it->hwnd, it->message, filter, first, last)) continue;
         *msg = *it;
         g_messageTime = msg->time;
         if (remove) g_posted.erase(it);
