@@ -52,6 +52,12 @@ struct TopLevel {
     bool fullScreen;  // covers the whole screen: shown full-screen, the others drawn inside it
 };
 
+// How many input events wait, read and not yet turned into messages, at
+// most: a backend keeps no more (dropping the oldest, as the fixed-size
+// system queue of Windows did), and the message queue takes no more. A
+// flood faster than the program works through keeps memory flat.
+constexpr int kInputBound = 1024;
+
 struct Backend {
     const char *name;
     // Connects to the display; fills the screen size. False with a reason in err.

@@ -72,8 +72,7 @@ void PollBackend() {
     // A display that reports events as fast as they are taken must not keep
     // the program here, nor fill its memory with input it has not yet
     // worked through; the rest waits in the backend for the next look.
-    constexpr size_t kInputBound = 256;
-    for (int taken = 0; taken < 256 && g_input.size() < kInputBound && CurrentBackend()->waitEvent(&ev, now); ++taken) {
+    while (g_input.size() < (size_t)kInputBound && CurrentBackend()->waitEvent(&ev, now)) {
         g_input.push_back(ev);
         if (ev.kind == InputEvent::Quit) break;
         now = CurrentBackend()->now();

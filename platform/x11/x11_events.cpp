@@ -29,10 +29,9 @@ bool FocusReported = false;
 bool RepeatPending = false;
 
 // Input beyond what the program can work through (a flood faster than it
-// handles keys) is dropped, oldest first, as the fixed-size system queue
-// of Windows dropped it: memory stays flat, and the rest is still read as
-// fast as it arrives.
-constexpr int kQueueBound = 1024;  // events read and not yet handled
+// handles keys) is dropped, oldest first (kInputBound): the rest is still
+// read as fast as it arrives.
+constexpr int kQueueBound = kInputBound;  // events read and not yet handled
 xcb_generic_event_t Waiting[kQueueBound];
 int WaitingFirst = 0, WaitingCount = 0;
 
