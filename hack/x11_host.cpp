@@ -269,24 +269,23 @@ void SetPointerVisible(bool) {}
 bool GrabInput(bool) { return false; }
 void Beep() {}
 
-const plat::Backend kBackend = [] {
-    plat::Backend b{};
-    b.name = "x11-host";
-    b.open = Open;
-    b.close = Close;
-    b.showWindow = ShowWindow;
-    b.hideWindow = HideWindow;
-    b.present = Present;
-    b.waitEvent = WaitEvent;
-    b.now = Now;
-    b.wallSeconds = WallSeconds;
-    b.getPointer = GetPointer;
-    b.setPointer = SetPointer;
-    b.setPointerVisible = SetPointerVisible;
-    b.grabInput = GrabInput;
-    b.beep = Beep;
-    return b;  // no desktop windows: no activation, no desktop frames
-}();
+// No desktop windows: no activation, no desktop frames.
+const plat::Backend kBackend = {
+    .name = "x11-host",
+    .open = Open,
+    .close = Close,
+    .showWindow = ShowWindow,
+    .hideWindow = HideWindow,
+    .present = Present,
+    .waitEvent = WaitEvent,
+    .now = Now,
+    .wallSeconds = WallSeconds,
+    .getPointer = GetPointer,
+    .setPointer = SetPointer,
+    .setPointerVisible = SetPointerVisible,
+    .grabInput = GrabInput,
+    .beep = Beep,
+};
 
 }  // namespace
 

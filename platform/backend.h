@@ -95,15 +95,14 @@ struct Backend {
     // Optional (null when the backend has none): gives the desktop's
     // keyboard focus to the desktop window of a top-level window, as
     // activation moves among the program's windows.
-    void (*activateWindow)(uint16_t hwnd);
-    // Optional, and null unless a table sets it: the icon of the desktop
-    // windows, 32 x 32 pixels of 0xAARRGGBB row by row from the top. May
-    // be called before open.
+    void (*activateWindow)(uint16_t hwnd) = nullptr;
+    // Optional: the icon of the desktop windows, 32 x 32 pixels of
+    // 0xAARRGGBB row by row from the top. May be called before open.
     void (*setIcon)(const uint32_t *argb32x32) = nullptr;
     // The desktop draws the frame and caption of each top-level window that
     // it shows as a window of its own (a window manager does); the platform
     // then gives those windows no frame of their own.
-    bool desktopFrames;
+    bool desktopFrames = false;
 };
 
 // The conversion every display backend makes as it presents (in

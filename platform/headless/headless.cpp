@@ -201,24 +201,24 @@ void Activate(uint16_t hwnd) { g_state.activated.push_back(hwnd); }
 // Windows' own screen, where the frames are the platform's; and a desktop
 // whose window manager frames the desktop windows and takes activation.
 Backend MakeBackend(bool desktopFrames) {
-    Backend b{};
-    b.name = "headless";
-    b.open = Open;
-    b.close = Close;
-    b.showWindow = ShowWindow;
-    b.hideWindow = HideWindow;
-    b.present = Present;
-    b.waitEvent = WaitEvent;
-    b.now = NowMs;
-    b.wallSeconds = WallSeconds;
-    b.getPointer = GetPointer;
-    b.setPointer = SetPointer;
-    b.setPointerVisible = SetPointerVisible;
-    b.grabInput = GrabInput;
-    b.beep = Beep;
-    b.activateWindow = desktopFrames ? Activate : nullptr;
-    b.desktopFrames = desktopFrames;
-    return b;
+    return Backend{
+        .name = "headless",
+        .open = Open,
+        .close = Close,
+        .showWindow = ShowWindow,
+        .hideWindow = HideWindow,
+        .present = Present,
+        .waitEvent = WaitEvent,
+        .now = NowMs,
+        .wallSeconds = WallSeconds,
+        .getPointer = GetPointer,
+        .setPointer = SetPointer,
+        .setPointerVisible = SetPointerVisible,
+        .grabInput = GrabInput,
+        .beep = Beep,
+        .activateWindow = desktopFrames ? Activate : nullptr,
+        .desktopFrames = desktopFrames,
+    };
 }
 const Backend kScreenBackend = MakeBackend(false);
 const Backend kDesktopBackend = MakeBackend(true);

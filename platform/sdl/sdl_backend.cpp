@@ -208,27 +208,25 @@ void SetIcon(const uint32_t *argb32x32) {
     for (const DesktopWindow &d : Windows) SDL_SetWindowIcon(d.window, Icon());
 }
 
-const Backend kBackend = [] {
-    Backend b{};
-    b.name = "sdl";
-    b.open = Open;
-    b.close = Close;
-    b.showWindow = ShowWindow;
-    b.hideWindow = HideWindow;
-    b.present = Present;
-    b.waitEvent = WaitEvent;
-    b.now = Now;
-    b.wallSeconds = WallSeconds;
-    b.getPointer = GetPointer;
-    b.setPointer = SetPointer;
-    b.setPointerVisible = SetPointerVisible;
-    b.grabInput = GrabInput;
-    b.beep = Beep;
-    b.activateWindow = ActivateWindow;
-    b.setIcon = SetIcon;
-    b.desktopFrames = true;  // a window manager frames the desktop windows
-    return b;
-}();
+const Backend kBackend = {
+    .name = "sdl",
+    .open = Open,
+    .close = Close,
+    .showWindow = ShowWindow,
+    .hideWindow = HideWindow,
+    .present = Present,
+    .waitEvent = WaitEvent,
+    .now = Now,
+    .wallSeconds = WallSeconds,
+    .getPointer = GetPointer,
+    .setPointer = SetPointer,
+    .setPointerVisible = SetPointerVisible,
+    .grabInput = GrabInput,
+    .beep = Beep,
+    .activateWindow = ActivateWindow,
+    .setIcon = SetIcon,
+    .desktopFrames = true,  // a window manager frames the desktop windows
+};
 
 }  // namespace
 

@@ -44,7 +44,8 @@ void RemoveQuitSignals() {
     if (!Installed) return;
     for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &Previous[i], nullptr);
     Installed = false;
-    Pending = Last = 0;
+    Pending = 0;
+    Last = 0;
     for (int &fd : Pipe) {
         if (fd >= 0) close(fd);
         fd = -1;
