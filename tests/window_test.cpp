@@ -1,6 +1,7 @@
 // Windows on the headless backend: the messages of creation, activation,
 // painting and destruction in order, stale handles, clipping of drawing to
-// a window and what is presented, and frames left to the desktop.
+// a window and what is presented, subclassing, and frames left to the
+// desktop.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -51,6 +52,49 @@ TEST_F(WindowTest, DestroyingSendsDestroyToParentThenChildren) {
     EXPECT_NE(again, top);
     EXPECT_EQ(0, GetWindowWord(top, GWW_HINSTANCE));
     EXPECT_EQ(inst, GetWindowWord(again, GWW_HINSTANCE));
+}
+
+// Subclassing as a Windows program does it: SetWindowLong(GWL_WNDPROC)
+// puts a procedure in front of the window's and gives back the one it
+// replaced, which CallWindowProc reaches; an address that names no
+// procedure leaves the window as it was.
+WNDPROC g_subclassed;
+std::vector<UINT> g_inFront;
+LRESULT CALLBACK InFront(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    g_inFront.push_back(m);
+    return CallWindowProc(g_subclassed, w, m, wp, lp);
+}
+
+TEST_F(WindowTest, SetWindowLongOfTheProcedureSubclassesTheWindow) {
+    log.SetWatched({WM_USER, WM_USER + 1});
+    HWND w = CreateWindow("Logging", "", WS_POPUP, 0, 0, 100, 100, 0, 0, inst, nullptr);
+    LONG own = GetWindowLong(w, GWL_WNDPROC);
+    ASSERT_NE(0, own);
+    LONG inFront = GetProcFarAddress((FARPROC)InFront);
+    EXPECT_EQ(inFront, GetProcFarAddress((FARPROC)InFront)) << "a procedure keeps its address";
+    EXPECT_EQ(nullptr, GetFarPointer(inFront)) << "a procedure's address names no pointer";
+
+    g_subclassed = (WNDPROC)GetFarProc(SetWindowLong(w, GWL_WNDPROC, inFront));
+    ASSERT_TRUE(g_subclassed);
+    EXPECT_EQ(own, GetProcFarAddress((FARPROC)g_subclassed));
+    EXPECT_EQ(inFront, GetWindowLong(w, GWL_WNDPROC));
+    g_inFront.clear();
+    SendMessage(w, WM_USER, 0, 0);
+    EXPECT_EQ(std::vector<UINT>{WM_USER}, g_inFront);
+    EXPECT_EQ(std::vector<UINT>{WM_USER}, log.Messages()) << "passed on to the window's own procedure";
+
+    for (LONG bad : {(LONG)0, (LONG)0x12345678, (LONG)(inFront + 8 * 0x10000), (LONG)(inFront | 1)}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(0, SetWindowLong(w, GWL_WNDPROC, bad));
+        EXPECT_EQ(inFront, GetWindowLong(w, GWL_WNDPROC));
+    }
+
+    EXPECT_EQ(inFront, SetWindowLong(w, GWL_WNDPROC, own));
+    g_inFront.clear();
+    SendMessage(w, WM_USER + 1, 0, 0);
+    EXPECT_TRUE(g_inFront.empty());
+    EXPECT_EQ((std::vector<UINT>{WM_USER, WM_USER + 1}), log.Messages());
+    DestroyWindow(w);
 }
 
 TEST_F(WindowTest, BlitsAreClippedToTheWindowAndOnlyChangedRectanglesArePresented) {

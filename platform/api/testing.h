@@ -14,8 +14,5 @@ int LiveProcInstances();
 int LiveGdiObjects();  // device contexts, bitmaps, brushes, pens, fonts, icons (stock ones excluded)
 int LiveWindows();
 int FontsMade();  // faces fitted so far in this process (fonts are cached for its life)
-// Replaces a window's procedure and returns the old one, so that a test can
-// record what the window receives and pass it on.
-WNDPROC SubclassWindow(HWND hwnd, WNDPROC proc);
 
 }  // namespace plat::test

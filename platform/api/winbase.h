@@ -9,6 +9,12 @@
 // hooks that pass an address pass a far address: a 32-bit value that names
 // the pointer for as long as the call that made it lasts.
 LPVOID GetFarPointer(LPARAM farAddress);
+// A procedure's far address, as GWL_WNDPROC carries it (GetWindowLong,
+// SetWindowLong): it names the procedure for the life of the process; 0
+// for none. GetFarProc gives the procedure back, null for an address that
+// names none.
+LONG GetProcFarAddress(FARPROC proc);
+FARPROC GetFarProc(LONG farAddress);
 
 // ---- Texts (Windows ANSI, code page 1252) ------------------------------
 int lstrlen(LPCSTR s);

@@ -215,9 +215,8 @@ bool Create(HWND wnd) {
                                   (HMENU)kCloseId, ModuleInstance(), nullptr);
     if (!g_viewer.text || !g_viewer.bold || !g_viewer.heading || !g_viewer.title || !g_viewer.close) return false;
     SendMessage(g_viewer.close, WM_SETFONT, g_viewer.bold, FALSE);
-    Window *button = GetWin(g_viewer.close);
-    g_buttonProc = button->proc;
-    button->proc = CloseButtonProc;
+    g_buttonProc =
+        (WNDPROC)GetFarProc(SetWindowLong(g_viewer.close, GWL_WNDPROC, GetProcFarAddress((FARPROC)CloseButtonProc)));
     return true;
 }
 

@@ -1,5 +1,6 @@
-// A table of live far addresses. A far address looks like a selector and an
-// offset of 0; a stale or made-up one gives a null pointer.
+// Tables of live far addresses, of pointers and of procedures. A far
+// address looks like a selector and an offset of 0; a stale or made-up one
+// gives a null pointer.
 #include "farptr.h"
 
 #include <cerrno>  // program_invocation_short_name
@@ -15,6 +16,23 @@ const void *g_slots[kSlots];
 bool g_used[kSlots];
 
 LPARAM Encode(int slot) { return (LPARAM)((kSelectorBase + slot * 8u) << 16); }
+
+// Procedures have addresses of their own, after the pointers' selectors,
+// kept for the life of the process: code does not go away. A program has
+// a few window procedures, far fewer than the slots.
+constexpr int kProcSlots = 256;
+constexpr uint32_t kProcSelectorBase = kSelectorBase + kSlots * 8u;
+FARPROC g_procs[kProcSlots];
+int g_procCount;
+
+// The slot a far address of either kind names, -1 when none.
+int SlotOf(uint32_t farAddress, uint32_t base, int slots) {
+    if (farAddress & 0xFFFF) return -1;
+    uint32_t sel = farAddress >> 16;
+    if (sel < base || (sel - base) % 8) return -1;
+    int slot = (int)(sel - base) / 8;
+    return slot < slots ? slot : -1;
+}
 }  // namespace
 
 FarRef::FarRef(const void *p) : value_(0) {
@@ -41,12 +59,27 @@ FarRef::~FarRef() {
 
 }  // namespace plat
 
+using namespace plat;
+
 LPVOID GetFarPointer(LPARAM farAddress) {
-    uint32_t v = (uint32_t)farAddress;
-    if (v & 0xFFFF) return nullptr;
-    uint32_t sel = v >> 16;
-    if (sel < plat::kSelectorBase || (sel - plat::kSelectorBase) % 8) return nullptr;
-    int slot = (int)(sel - plat::kSelectorBase) / 8;
-    if (slot >= plat::kSlots || !plat::g_used[slot]) return nullptr;
-    return const_cast<void *>(plat::g_slots[slot]);
+    int slot = SlotOf((uint32_t)farAddress, kSelectorBase, kSlots);
+    if (slot < 0 || !g_used[slot]) return nullptr;
+    return const_cast<void *>(g_slots[slot]);
+}
+
+LONG GetProcFarAddress(FARPROC proc) {
+    if (!proc) return 0;
+    int slot = 0;
+    while (slot < g_procCount && g_procs[slot] != proc) ++slot;
+    if (slot == kProcSlots) {
+        std::fprintf(stderr, "%s: out of procedure addresses\n", program_invocation_short_name);
+        return 0;
+    }
+    if (slot == g_procCount) g_procs[g_procCount++] = proc;
+    return (LONG)((kProcSelectorBase + slot * 8u) << 16);
+}
+
+FARPROC GetFarProc(LONG farAddress) {
+    int slot = SlotOf((uint32_t)farAddress, kProcSelectorBase, kProcSlots);
+    return slot >= 0 && slot < g_procCount ? g_procs[slot] : nullptr;
 }

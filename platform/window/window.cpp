@@ -388,6 +388,7 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
 LONG GetWindowLong(HWND hwnd, int index) {
     Window *w = GetWin(hwnd);
     if (!w) return 0;
+    if (index == GWL_WNDPROC) return GetProcFarAddress((FARPROC)w->proc);
     if (index == GWL_STYLE) return (LONG)w->style;
     if (index == GWL_EXSTYLE) return (LONG)w->exStyle;
     if (index < 0 || index + 4 > (int)w->extra.size()) return 0;
@@ -398,7 +399,13 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     Window *w = GetWin(hwnd);
     if (!w) return 0;
     LONG old = GetWindowLong(hwnd, index);
-    if (index == GWL_STYLE) {
+    if (index == GWL_WNDPROC) {
+        // An address that names no procedure is refused: the window keeps
+        // the one it has.
+        WNDPROC proc = (WNDPROC)GetFarProc(value);
+        if (!proc) return 0;
+        w->proc = proc;
+    } else if (index == GWL_STYLE) {
         w->style = (DWORD)value;
     } else if (index == GWL_EXSTYLE) {
         w->exStyle = (DWORD)value;
@@ -422,13 +429,3 @@ int GetWindowText(HWND hwnd, LPSTR buf, int size) {
 }
 
 int GetWindowTextLength(HWND hwnd) { return (int)SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0); }
-
-namespace plat::test {
-WNDPROC SubclassWindow(HWND hwnd, WNDPROC proc) {
-    Window *w = GetWin(hwnd);
-    if (!w) return nullptr;
-    WNDPROC old = w->proc;
-    w->proc = proc;
-    return old;
-}
-}  // namespace plat::test

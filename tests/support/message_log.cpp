@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "testing.h"
+#include "windows.h"
 
 namespace testsupport {
 
@@ -20,7 +20,7 @@ MessageLog::~MessageLog() {
 
 void MessageLog::Watch(HWND hwnd) {
     if (g_original.count(hwnd)) return;
-    g_original[hwnd] = plat::test::SubclassWindow(hwnd, Proc);
+    g_original[hwnd] = (WNDPROC)GetFarProc(SetWindowLong(hwnd, GWL_WNDPROC, GetProcFarAddress((FARPROC)Proc)));
 }
 
 std::vector<UINT> MessageLog::Messages(HWND hwnd) const {
