@@ -225,7 +225,7 @@ bool HandleEvents(bool read) {
     _exit(1);  // a signal whose default is not to end
 }
 
-bool WaitEvent(plat::InputEvent *ev, uint32_t deadline) {
+bool WaitEvent(plat::InputEvent *ev, const uint32_t *deadline) {
     bool read = false, looked = false;
     for (;;) {
         if (plat::TakeQuitSignal()) EndBySignal(plat::LastQuitSignal());
@@ -240,7 +240,7 @@ bool WaitEvent(plat::InputEvent *ev, uint32_t deadline) {
             return true;
         }
         int timeout = -1;
-        if (deadline != UINT32_MAX) timeout = std::max(0, int(int32_t(deadline - Now())));  // the clock may wrap
+        if (deadline) timeout = std::max(0, int(plat::TimeUntil(*deadline, Now())));
         pollfd fds[2] = {{plat::QuitSignalFd(), POLLIN, 0}, {xcb_get_file_descriptor(Xcb), POLLIN, 0}};
         if (timeout == 0) {
             // Due: one look at the connection, when it has something.

@@ -15,6 +15,12 @@ struct Rect {
     bool empty() const { return right <= left || bottom <= top; }
 };
 
+// The clock counts milliseconds in 32 bits and wraps every 49.7 days of
+// uptime: two of its times are ordered by their signed distance (right
+// while they lie less than 24.8 days apart), never by their values.
+inline int32_t TimeUntil(uint32_t at, uint32_t now) { return int32_t(at - now); }
+inline bool TimeBefore(uint32_t a, uint32_t b) { return TimeUntil(a, b) < 0; }
+
 // Modifier bits of an input event.
 enum : unsigned { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4 };
 
@@ -75,9 +81,9 @@ struct Backend {
     // again (after an expose) between presents. ConvertIndices, below,
     // turns them into 32-bit pixels.
     void (*present)(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count);
-    // Waits for the next input event until the clock reaches deadline
-    // (UINT32_MAX: no deadline). False when the deadline came first.
-    bool (*waitEvent)(InputEvent *ev, uint32_t deadline);
+    // Waits for the next input event until the clock reaches *deadline
+    // (null: no deadline). False when the deadline came first.
+    bool (*waitEvent)(InputEvent *ev, const uint32_t *deadline);
     uint32_t (*now)();      // milliseconds, monotonic
     long (*wallSeconds)();  // seconds of the wall clock (seeds the random generator)
     // The pointer's place on the screen; false while the desktop has not

@@ -111,8 +111,8 @@ bool PresentScreen();  // pushes dirty rectangles; true if any
 void ResetMessageState();
 
 // ---- Timers ------------------------------------------------------------
-// The earliest due time of any timer, UINT32_MAX when none.
-uint32_t NextTimerDue();
+// The earliest due time of any timer; false when there is none.
+bool NextTimerDue(uint32_t *due);
 // Takes a due timer's message; false when none is due at now.
 bool TakeDueTimer(uint32_t now, MSG *msg, HWND filter);
 void KillWindowTimers(HWND hwnd);

@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Queries, LockRefusalTest,
 // stream of Quit events into its input queue.
 int g_waits;
 
-bool QuitForever(plat::InputEvent *ev, uint32_t) {
+bool QuitForever(plat::InputEvent *ev, const uint32_t *) {
     // A bound of our own, so that a loop that keeps asking ends the test
     // instead of hanging it; the count tells.
     if (++g_waits > 100000) return false;

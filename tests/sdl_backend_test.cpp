@@ -96,7 +96,7 @@ protected:
             }
         uint32_t deadline = be->now() + 3000;
         plat::InputEvent ev;
-        while (be->waitEvent(&ev, deadline)) {
+        while (be->waitEvent(&ev, &deadline)) {
             seen.push_back(ev);
             if (pred(ev)) {
                 if (found) *found = ev;
@@ -109,7 +109,7 @@ protected:
     void Settle(uint32_t ms = 300) {
         plat::InputEvent ev;
         uint32_t deadline = be->now() + ms;
-        while (be->waitEvent(&ev, deadline)) seen.push_back(ev);
+        while (be->waitEvent(&ev, &deadline)) seen.push_back(ev);
     }
     // The colour of a pixel of the X screen, 0xRRGGBB.
     uint32_t ScreenPixel(int x, int y) {
@@ -455,7 +455,8 @@ TEST_F(SdlBackendTest, ExposeAndTheEndOfTheFullScreen) {
 TEST_F(SdlBackendTest, DeadlinesAndQuitSignals) {
     plat::InputEvent ev;
     uint32_t start = be->now();
-    EXPECT_FALSE(be->waitEvent(&ev, start + 150));
+    const uint32_t soon = start + 150;
+    EXPECT_FALSE(be->waitEvent(&ev, &soon));
     uint32_t waited = be->now() - start;
     EXPECT_GE(waited, 150u);
     EXPECT_LT(waited, 400u);
@@ -470,7 +471,7 @@ TEST_F(SdlBackendTest, DeadlinesAndQuitSignals) {
             _exit(0);
         }
         start = be->now();
-        ASSERT_TRUE(be->waitEvent(&ev, UINT32_MAX)) << sig;
+        ASSERT_TRUE(be->waitEvent(&ev, nullptr)) << sig;
         waitpid(child, nullptr, 0);
         EXPECT_EQ(plat::InputEvent::Quit, ev.kind) << sig;
         EXPECT_LT(be->now() - start, 600u) << sig;
@@ -488,7 +489,8 @@ TEST_F(SdlBackendTest, LostDisplayGivesQuit) {
     waitpid(server, nullptr, 0);
     server = -1;
     plat::InputEvent ev;
-    ASSERT_TRUE(be->waitEvent(&ev, be->now() + 3000));
+    const uint32_t later = be->now() + 3000;
+    ASSERT_TRUE(be->waitEvent(&ev, &later));
     EXPECT_EQ(plat::InputEvent::Quit, ev.kind);
     be->present(pixels.data(), width, palette, nullptr, 0);
     be->hideWindow(5);

@@ -133,20 +133,23 @@ void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Re
     }
 }
 
-bool WaitEvent(InputEvent *ev, uint32_t deadline) {
+bool WaitEvent(InputEvent *ev, const uint32_t *deadline) {
     for (;;) {
         if (!g_state.input.empty()) {
             *ev = g_state.input.front();
             g_state.input.pop_front();
             return true;
         }
+        // The virtual clock wraps as the real one does: times are ordered by
+        // their distance.
         auto next = std::min_element(
-            g_state.actions.begin(), g_state.actions.end(),
-            [](const Action &a, const Action &b) { return a.time != b.time ? a.time < b.time : a.order < b.order; });
-        if (next != g_state.actions.end() && (deadline == UINT32_MAX || next->time <= deadline)) {
+            g_state.actions.begin(), g_state.actions.end(), [](const Action &a, const Action &b) {
+                return a.time != b.time ? TimeBefore(a.time, b.time) : a.order < b.order;
+            });
+        if (next != g_state.actions.end() && (!deadline || !TimeBefore(*deadline, next->time))) {
             Action a = std::move(*next);
             g_state.actions.erase(next);
-            g_state.now = std::max(g_state.now, a.time);
+            if (TimeBefore(g_state.now, a.time)) g_state.now = a.time;
             TakeFrame();
             a.run();
             // The program looks at its queues again; input the action gave
@@ -155,14 +158,14 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
             if (!g_state.input.empty()) continue;
             return false;
         }
-        if (deadline == UINT32_MAX) {
+        if (!deadline) {
             g_state.blocked = true;
             *ev = InputEvent{};
             ev->kind = InputEvent::Quit;
             ev->time = g_state.now;
             return true;
         }
-        g_state.now = std::max(g_state.now, deadline);
+        if (TimeBefore(g_state.now, *deadline)) g_state.now = *deadline;
         return false;
     }
 }

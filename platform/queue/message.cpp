@@ -61,22 +61,24 @@ void SetMods(unsigned mods) {
 // When the backend was last asked for input: asking again within the same
 // millisecond finds nothing new and costs a round of the display's event
 // queue, several times a tick.
-uint32_t g_lastPoll = UINT32_MAX;
+bool g_polled = false;
+uint32_t g_lastPoll = 0;
 
 // Pulls whatever input the backend has, without waiting. Quit ends the
 // pull: a backend whose display is gone reports it at every wait.
 void PollBackend() {
     InputEvent ev;
     uint32_t now = CurrentBackend()->now();
-    if (now == g_lastPoll) return;
+    if (g_polled && now == g_lastPoll) return;
     // A display that reports events as fast as they are taken must not keep
     // the program here, nor fill its memory with input it has not yet
     // worked through; the rest waits in the backend for the next look.
-    while (g_input.size() < (size_t)kInputBound && CurrentBackend()->waitEvent(&ev, now)) {
+    while (g_input.size() < (size_t)kInputBound && CurrentBackend()->waitEvent(&ev, &now)) {
         g_input.push_back(ev);
         if (ev.kind == InputEvent::Quit) break;
         now = CurrentBackend()->now();
     }
+    g_polled = true;
     g_lastPoll = now;
 }
 
@@ -379,7 +381,7 @@ void ResetMessageState() {
     g_pendingChar = PendingChar{};
     g_lastClick = LastClick{};
     g_lastMouseX = g_lastMouseY = -1;
-    g_lastPoll = UINT32_MAX;
+    g_polled = false;
 }
 
 void SetLockQuery(bool (*isLock)()) { g_isLock = isLock; }
@@ -393,12 +395,15 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
     for (;;) {
         if (TakeMessage(msg, hwnd, first, last, true)) return msg->message != WM_QUIT;
         PresentScreen();
-        uint32_t due = NextTimerDue();
+        uint32_t due;
+        const bool timed = NextTimerDue(&due);
         InputEvent ev;
-        if (CurrentBackend()->waitEvent(&ev, due))
+        if (CurrentBackend()->waitEvent(&ev, timed ? &due : nullptr)) {
             g_input.push_back(ev);
-        else
+        } else {
+            g_polled = true;
             g_lastPoll = CurrentBackend()->now();  // nothing came up to now
+        }
     }
 }
 

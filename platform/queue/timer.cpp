@@ -1,6 +1,7 @@
 // Timers on the backend's clock. Like Windows 3.1 they tick at the pace of
 // the system clock, about every 55 ms, whatever finer interval is asked; a
-// timer that falls behind does not pile up messages.
+// timer that falls behind does not pile up messages. Due times are
+// compared across the clock's wrap.
 #include <algorithm>
 #include <vector>
 
@@ -29,18 +30,20 @@ uint32_t Pace(UINT elapse) {
 }
 }  // namespace
 
-uint32_t NextTimerDue() {
-    uint32_t due = UINT32_MAX;
-    for (const Timer &t : g_timers) due = std::min(due, t.due);
-    return due;
+bool NextTimerDue(uint32_t *due) {
+    if (g_timers.empty()) return false;
+    *due = g_timers.front().due;
+    for (const Timer &t : g_timers)
+        if (TimeBefore(t.due, *due)) *due = t.due;
+    return true;
 }
 
 bool TakeDueTimer(uint32_t now, MSG *msg, HWND filter) {
     Timer *best = nullptr;
     for (Timer &t : g_timers) {
-        if (t.due > now) continue;
+        if (TimeBefore(now, t.due)) continue;
         if (filter && t.hwnd != filter && !IsChild(filter, t.hwnd)) continue;
-        if (!best || t.due < best->due) best = &t;
+        if (!best || TimeBefore(t.due, best->due)) best = &t;
     }
     if (!best) return false;
     best->due = now + best->interval;

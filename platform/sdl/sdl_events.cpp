@@ -224,7 +224,7 @@ struct EventWait {
 };
 }  // namespace
 
-bool WaitEvent(InputEvent *ev, uint32_t deadline) {
+bool WaitEvent(InputEvent *ev, const uint32_t *deadline) {
     EventWait marked;
     for (;;) {
         // A lost display stays lost: every later wait reports it again.
@@ -257,8 +257,8 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
         }
         if (MissedRelease(ev)) return true;
         int left = -1;
-        if (deadline != UINT32_MAX) {
-            int32_t l = int32_t(deadline - SDL_GetTicks());  // the clock may wrap
+        if (deadline) {
+            int32_t l = TimeUntil(*deadline, SDL_GetTicks());
             if (l <= 0) return false;
             left = int(l);
         }
@@ -269,7 +269,7 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
         // connection each, and wakes in slices; a tick of the saver then
         // costs one pump (above) and one wake.
         if (WaitOnConnection(left)) {
-            if (deadline != UINT32_MAX && int32_t(deadline - SDL_GetTicks()) <= 0) return false;
+            if (deadline && TimeUntil(*deadline, SDL_GetTicks()) <= 0) return false;
             continue;
         }
         uint32_t slice = left < 0 ? kWaitSlice : std::min<uint32_t>(kWaitSlice, uint32_t(left));

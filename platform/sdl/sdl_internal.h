@@ -48,7 +48,7 @@ void ShowWindow(const TopLevel &top);
 void HideWindow(uint16_t hwnd);
 void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count);
 
-bool WaitEvent(InputEvent *ev, uint32_t deadline);
+bool WaitEvent(InputEvent *ev, const uint32_t *deadline);
 // Reports, at the next wait, that top-level hwnd was moved to x, y.
 void ReportMoved(uint16_t hwnd, int x, int y);
 // Where a pointer event put the pointer (screen coordinates): the place

@@ -267,7 +267,7 @@ uint32_t NowMs() {
     return uint32_t(uint64_t(t.tv_sec) * 1000 + uint64_t(t.tv_nsec) / 1000000);
 }
 
-bool WaitEvent(InputEvent *ev, uint32_t deadline) {
+bool WaitEvent(InputEvent *ev, const uint32_t *deadline) {
     for (;;) {
         if (TakeQuitSignal()) EndBySignal();
         TakeRead();
@@ -279,7 +279,7 @@ bool WaitEvent(InputEvent *ev, uint32_t deadline) {
         }
         uint32_t now = NowMs();
         int sleepMs = -1;
-        if (deadline != UINT32_MAX) sleepMs = std::max(0, int(int32_t(deadline - now)));  // the clock may wrap
+        if (deadline) sleepMs = std::max(0, int(TimeUntil(*deadline, now)));
         if (KeepHold(now, &sleepMs)) {
             *ev = InputEvent{};
             ev->kind = InputEvent::InputRefused;

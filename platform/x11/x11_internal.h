@@ -85,7 +85,7 @@ void ToSurface(int x, int y, int *sx, int *sy);
 void Represent(int x, int y, int width, int height);
 
 // x11_events.cpp.
-bool WaitEvent(InputEvent *ev, uint32_t deadline);
+bool WaitEvent(InputEvent *ev, const uint32_t *deadline);
 void InstallQuitSignals();
 void RemoveQuitSignals();
 
