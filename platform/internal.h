@@ -92,6 +92,10 @@ Rect InsetsOf(const Window *w);                // the same, for a window as it w
 bool DesktopFramesTopLevels();
 bool CoversScreen(const Rect &r);
 void PaintNonClient(Window *w, bool active);
+// A device context of the window's client area (or its whole window),
+// drawing on what of it is visible, within clipClient (client coordinates)
+// when given; the whole screen for hwnd 0. 0 for a stale handle.
+HDC OpenWindowDC(HWND hwnd, bool wholeWindow, const Rect *clipClient);
 // Repaints what a vanished or moved top-level window uncovered.
 void ExposeScreenRect(const Rect &r, HWND except);
 void DestroyAllWindows();
@@ -147,7 +151,10 @@ void ResetScreen();
 // ---- GDI -----------------------------------------------------------------
 void InitGdi();
 void ResetGdi();
-HDC GetWindowDCInternal(HWND hwnd, bool wholeWindow, const Rect *clipClient);
+// A device context on the screen whose logical (0, 0) is the screen point
+// (originX, originY) and that draws only inside clip (screen coordinates);
+// 0 when none can be made. The window manager computes the clip.
+HDC OpenScreenDC(int originX, int originY, const Region &clip);
 COLORREF SysColor(int index);
 uint32_t ToPixel(COLORREF c);
 int GdiObjectCount();

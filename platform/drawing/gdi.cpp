@@ -239,30 +239,13 @@ COLORREF SysColor(int index) {
     return kScheme[index];
 }
 
-HDC GetWindowDCInternal(HWND hwnd, bool wholeWindow, const Rect *clipClient) {
+HDC OpenScreenDC(int originX, int originY, const Region &clip) {
     HDC h = NewDC(false);
     if (!h) return 0;
     DC &dc = *DCOf(h);
-    dc.hwnd = hwnd;
-    if (!hwnd) {
-        SetRegion(dc.clip, Rect{0, 0, ScreenWidth(), ScreenHeight()});
-        return h;
-    }
-    Window *w = GetWin(hwnd);
-    if (!w) {
-        Free(h);
-        return 0;
-    }
-    const Rect &base = wholeWindow ? w->window : w->client;
-    dc.originX = base.left;
-    dc.originY = base.top;
-    if (IsReallyVisible(w))
-        VisibleRegion(w, wholeWindow, &dc.clip);
-    else
-        dc.clip.clear();
-    if (clipClient)
-        ClipRegion(dc.clip, Rect{w->client.left + clipClient->left, w->client.top + clipClient->top,
-                                 w->client.left + clipClient->right, w->client.top + clipClient->bottom});
+    dc.originX = originX;
+    dc.originY = originY;
+    dc.clip = clip;
     return h;
 }
 
@@ -270,11 +253,6 @@ HDC GetWindowDCInternal(HWND hwnd, bool wholeWindow, const Rect *clipClient) {
 
 using namespace plat;
 using namespace plat::gdi;
-
-HDC GetDC(HWND hwnd) {
-    if (hwnd && !GetWin(hwnd)) return 0;
-    return GetWindowDCInternal(hwnd, false, nullptr);
-}
 
 int ReleaseDC(HWND, HDC dc) {
     Object *o = Get(dc, Kind::DC);

@@ -35,7 +35,6 @@ struct Icon {
 
 struct DC {
     bool memory = false;
-    HWND hwnd = 0;
     int originX = 0, originY = 0;  // device position of logical (0, 0)
     Region clip;                   // device coordinates
     HBITMAP bitmap = 0;

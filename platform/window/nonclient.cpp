@@ -41,7 +41,7 @@ Rect InsetsOf(const Window *w) { return w->desktopFrame ? Rect{0, 0, 0, 0} : Fra
 void PaintNonClient(Window *w, bool active) {
     Rect in = InsetsOf(w);
     if (in.left == 0 && in.top == 0) return;
-    HDC dc = GetWindowDCInternal(w->hwnd, true, nullptr);
+    HDC dc = OpenWindowDC(w->hwnd, true, nullptr);
     if (!dc) return;
     int W = w->window.width(), H = w->window.height();
     COLORREF frame = SysColor(COLOR_WINDOWFRAME);

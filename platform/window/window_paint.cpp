@@ -113,7 +113,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     bool erase = w->erase;
     w->update = Rect{0, 0, 0, 0};
     w->erase = false;
-    HDC dc = GetWindowDCInternal(hwnd, false, &upd);
+    HDC dc = OpenWindowDC(hwnd, false, &upd);
     ps->hdc = dc;
     ps->rcPaint = ToRECT(upd);
     ps->fErase = TRUE;
