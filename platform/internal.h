@@ -100,6 +100,18 @@ HDC OpenWindowDC(HWND hwnd, bool wholeWindow, const Rect *clipClient);
 void ExposeScreenRect(const Rect &r, HWND except);
 void DestroyAllWindows();
 void ResetWindows();
+// What the message queue does as windows come and go: a destroyed
+// window's messages and timers go with it, and a top-level window that
+// appears hears where the pointer is. The queue sets them as it starts.
+struct QueueHooks {
+    void (*windowDestroyed)(HWND hwnd) = nullptr;
+    void (*windowAppeared)() = nullptr;
+};
+void SetQueueHooks(const QueueHooks &hooks);
+// The keys and mouse buttons held (GetKeyState), as the queue takes input.
+void SetKeyHeld(int vk, bool held);
+bool KeyHeld(int vk);
+void ResetKeyState();
 
 // ---- Focus, activation, capture ----------------------------------------
 HWND ActiveWindow();
@@ -113,6 +125,8 @@ void QueueSyntheticMouseMove();  // a window appeared under the pointer
 void RemoveWindowMessages(HWND hwnd);
 bool PresentScreen();  // pushes dirty rectangles; true if any
 void ResetMessageState();
+// Hooks the queue into the window manager (QueueHooks).
+void InitQueue();
 
 // ---- Timers ------------------------------------------------------------
 // The earliest due time of any timer; false when there is none.

@@ -24,9 +24,6 @@ bool (*g_isLock)();
 DWORD g_messageTime;
 std::vector<std::string> g_registered;
 
-// Key and button state for GetKeyState.
-bool g_keys[256];
-
 // The character that the key-down last taken from the queue types, for
 // TranslateMessage.
 struct PendingChar {
@@ -53,9 +50,9 @@ bool Matches(HWND msgWnd, UINT msg, HWND filter, UINT first, UINT last) {
 }
 
 void SetMods(unsigned mods) {
-    g_keys[VK_SHIFT] = mods & MOD_SHIFT;
-    g_keys[VK_CONTROL] = mods & MOD_CTRL;
-    g_keys[VK_MENU] = mods & MOD_ALT;
+    SetKeyHeld(VK_SHIFT, mods & MOD_SHIFT);
+    SetKeyHeld(VK_CONTROL, mods & MOD_CTRL);
+    SetKeyHeld(VK_MENU, mods & MOD_ALT);
 }
 
 // When the backend was last asked for input: asking again within the same
@@ -135,7 +132,7 @@ int ButtonKey(int button) { return button == 1 ? VK_LBUTTON : button == 3 ? VK_R
 // as it will be once the event is taken.
 WPARAM MouseKeyState(const InputEvent &ev) {
     bool held[256];
-    std::copy(std::begin(g_keys), std::end(g_keys), held);
+    for (int vk = 0; vk < 256; ++vk) held[vk] = KeyHeld(vk);
     if (ev.kind == InputEvent::ButtonDown || ev.kind == InputEvent::ButtonUp)
         held[ButtonKey(ev.button)] = ev.kind == InputEvent::ButtonDown;
     WPARAM s = 0;
@@ -228,7 +225,7 @@ void PostKeylessText(const InputEvent &ev, HWND target) {
 void TakeKey(const InputEvent &ev, const Conversion &c) {
     bool down = ev.kind == InputEvent::KeyDown;
     SetMods(ev.mods);
-    if (ev.vk) g_keys[ev.vk & 0xFF] = down;
+    if (ev.vk) SetKeyHeld(ev.vk, down);
     if (!c.target) return;
     if (ev.vk == 0 && ev.text[0]) {
         PostKeylessText(ev, c.target);
@@ -244,8 +241,8 @@ bool TakePointer(const InputEvent &ev, const Conversion &c) {
     if (ev.kind == InputEvent::MouseMove && !c.mouseMessage) return true;  // did not move
     g_lastMouseX = ev.x;
     g_lastMouseY = ev.y;
-    if (ev.kind == InputEvent::ButtonDown) g_keys[ButtonKey(ev.button)] = true;
-    if (ev.kind == InputEvent::ButtonUp) g_keys[ButtonKey(ev.button)] = false;
+    if (ev.kind == InputEvent::ButtonDown) SetKeyHeld(ButtonKey(ev.button), true);
+    if (ev.kind == InputEvent::ButtonUp) SetKeyHeld(ButtonKey(ev.button), false);
     if (!GetWin(c.target)) return false;
     HWND top = TopLevelOf(c.target);
     if (c.refused) {
@@ -377,7 +374,7 @@ void ResetMessageState() {
     g_quitCode = 0;
     g_isLock = nullptr;
     g_registered.clear();
-    std::fill(std::begin(g_keys), std::end(g_keys), false);
+    ResetKeyState();
     g_pendingChar = PendingChar{};
     g_lastClick = LastClick{};
     g_lastMouseX = g_lastMouseY = -1;
@@ -385,6 +382,20 @@ void ResetMessageState() {
 }
 
 void SetLockQuery(bool (*isLock)()) { g_isLock = isLock; }
+
+void InitQueue() {
+    // The window manager tells the queue of windows that go (their
+    // messages and timers go with them) and of top-level windows that
+    // appear under the pointer.
+    SetQueueHooks(QueueHooks{
+        .windowDestroyed =
+            [](HWND hwnd) {
+                KillWindowTimers(hwnd);
+                RemoveWindowMessages(hwnd);
+            },
+        .windowAppeared = QueueSyntheticMouseMove,
+    });
+}
 
 }  // namespace plat
 
@@ -473,12 +484,6 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window *w = GetWin(hwnd);
-    if (!w || !w->proc) return 0;
-    return w->proc(hwnd, msg, wParam, lParam);
-}
-
 void PostQuitMessage(int exitCode) {
     g_quitPosted = true;
     g_quitCode = exitCode;
@@ -495,8 +500,3 @@ UINT RegisterWindowMessage(LPCSTR name) {
 
 DWORD GetMessageTime(void) { return g_messageTime; }
 DWORD GetTickCount(void) { return CurrentBackend() ? CurrentBackend()->now() : 0; }
-
-short GetKeyState(int vk) {
-    if (vk < 0 || vk > 255) return 0;
-    return g_keys[vk] ? (short)0x8000 : 0;
-}

@@ -94,6 +94,7 @@ HINSTANCE Start(const Backend *backend, const uint8_t *resData, size_t resSize, 
         std::fprintf(stderr, "%s: the program's resources are damaged: %s\n", program_invocation_short_name,
                      error.c_str());
     InitGdi();
+    InitQueue();
     RegisterControlClasses();
     RegisterDialogClass();
     RegisterHelpClass();

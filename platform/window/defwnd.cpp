@@ -12,8 +12,6 @@ namespace plat {
 
 namespace {
 
-bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
-
 void SystemCommandFromKey(HWND hwnd, UINT command) {
     HWND top = TopLevelOf(hwnd);
     if (top) SendMessage(top, WM_SYSCOMMAND, command, 0);
@@ -77,10 +75,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam == VK_F4)
             SystemCommandFromKey(hwnd, SC_CLOSE);
         else if (wParam == VK_TAB || wParam == VK_ESCAPE)
-            SystemCommandFromKey(hwnd, KeyDown(VK_SHIFT) ? SC_PREVWINDOW : SC_NEXTWINDOW);
+            SystemCommandFromKey(hwnd, KeyHeld(VK_SHIFT) ? SC_PREVWINDOW : SC_NEXTWINDOW);
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_ESCAPE && KeyDown(VK_CONTROL)) SystemCommandFromKey(hwnd, SC_TASKLIST);
+        if (wParam == VK_ESCAPE && KeyHeld(VK_CONTROL)) SystemCommandFromKey(hwnd, SC_TASKLIST);
         return 0;
     case WM_SETCURSOR: {
         if ((w->style & WS_CHILD) && GetWin(w->parent) && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))

@@ -21,6 +21,7 @@ constexpr int kSlots = 1 << kSlotBits;
 Window *g_slots[kSlots];
 uint8_t g_generation[kSlots];
 std::vector<HWND> g_zorder;  // top-level windows, the front first
+QueueHooks g_queueHooks;
 
 HWND AllocHandle(Window *w) {
     for (int i = 1; i < kSlots; ++i) {
@@ -73,7 +74,7 @@ void ShowInternal(Window *w, bool show, bool activate) {
         InvalidateTree(w, w->window, true);
         if (!(w->style & WS_CHILD)) {
             if (activate) ActivateWindow(w->hwnd);
-            QueueSyntheticMouseMove();
+            if (g_queueHooks.windowAppeared) g_queueHooks.windowAppeared();
         }
     } else {
         Rect was = w->window;
@@ -173,8 +174,11 @@ void ResetWindows() {
         g_slots[i] = nullptr;
     }
     g_zorder.clear();
+    g_queueHooks = QueueHooks{};
     ResetClasses();
 }
+
+void SetQueueHooks(const QueueHooks &hooks) { g_queueHooks = hooks; }
 
 }  // namespace plat
 
@@ -269,8 +273,7 @@ BOOL DestroyWindow(HWND hwnd) {
     std::vector<HWND> kids = w->children;
     for (HWND c : kids) DestroyWindow(c);
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
-    KillWindowTimers(hwnd);
-    RemoveWindowMessages(hwnd);
+    if (g_queueHooks.windowDestroyed) g_queueHooks.windowDestroyed(hwnd);
     ForgetSystemMenu(hwnd);
     if (Window *p = GetWin(w->parent)) {
         auto &ch = p->children;
@@ -429,3 +432,9 @@ int GetWindowText(HWND hwnd, LPSTR buf, int size) {
 }
 
 int GetWindowTextLength(HWND hwnd) { return (int)SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0); }
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window *w = GetWin(hwnd);
+    if (!w || !w->proc) return 0;
+    return w->proc(hwnd, msg, wParam, lParam);
+}
