@@ -174,7 +174,18 @@ uint32_t ToPixel(COLORREF c);
 int GdiObjectCount();
 void ForgetIcons();  // the icons loaded from the module
 
+// ---- The pointer ----------------------------------------------------------
+void ResetCursor();  // the arrow, shown
+
 // ---- System ------------------------------------------------------------
+// The backend that Start chose (null: none); the display is opened on the
+// first DisplayReady and closed by CloseDisplay.
+void UseBackend(const Backend *backend);
+bool DisplayOpen();  // without opening it
+void CloseDisplay();
+// The instance lock: false when another copy of the program holds it.
+bool TakeInstanceLock();
+void ReleaseInstanceLock();
 HINSTANCE ModuleInstance();
 int ScreenWidth();
 int ScreenHeight();

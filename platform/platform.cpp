@@ -1,0 +1,47 @@
+// Starting and ending the platform: every layer set up in order on the
+// chosen backend, and taken down again in the reverse order.
+#include <cerrno>  // program_invocation_short_name
+#include <cstdio>
+#include <string>
+
+#include "internal.h"
+#include "platform.h"
+#include "resource.h"
+
+namespace plat {
+
+HINSTANCE Start(const Backend *backend, const uint8_t *resData, size_t resSize, HINSTANCE *previous) {
+    UseBackend(backend);
+    ResetCursor();
+    std::string error;
+    if (resData && !res::Load(resData, resSize, &error))
+        std::fprintf(stderr, "%s: the program's resources are damaged: %s\n", program_invocation_short_name,
+                     error.c_str());
+    InitGdi();
+    InitQueue();
+    RegisterControlClasses();
+    RegisterDialogClass();
+    RegisterHelpClass();
+    // Only a caller that asks about another copy takes part in the lock, so
+    // that a program that may run beside the saver does not count as one.
+    if (previous) *previous = TakeInstanceLock() ? 0 : ModuleInstance();
+    return ModuleInstance();
+}
+
+void End() {
+    DestroyAllWindows();
+    CloseDisplay();
+    ResetWindows();
+    ResetFocusState();
+    ResetMessageState();
+    ResetTimers();
+    ResetHooks();
+    ForgetIcons();
+    ResetGdi();
+    ResetScreen();
+    res::Unload();
+    ReleaseInstanceLock();
+    UseBackend(nullptr);
+}
+
+}  // namespace plat
