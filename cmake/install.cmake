@@ -3,6 +3,10 @@
 include(GNUInstallDirs)
 include(cmake/package_files.cmake)
 
+# The programs are linked again with their installed RUNPATH (the build
+# tree's make install and cpack do it first; cmake --install alone does not).
+install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" --build \"${CMAKE_BINARY_DIR}\" --target preinstall
+                              OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)")
 install(TARGETS wubrix wubrix-hack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The private modules, where the programs' RUNPATH names them.
 install(TARGETS wubrix_sdl wubrix_truetype LIBRARY DESTINATION ${MODULE_INSTALL_DIR})
