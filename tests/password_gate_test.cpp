@@ -44,6 +44,7 @@ struct ChangeCase {
 void PrintTo(const ChangeCase &c, std::ostream *os) { *os << c.name; }
 
 class GateStart : public SaverFixture {};
+
 class GateTest : public SaverFixture, public ::testing::WithParamInterface<ChangeCase> {};
 
 // Started protected with the password "tiger"; the profile changes; then a
@@ -113,9 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ChangeCase> &info) { return std::string(info.param.name); });
 
 // A profile that cannot be read when the saver starts: unprotected, as a
-// missing one, and one line on stderr says which file and why.
-TEST_F(GateStart, UnreadableAtStartRunsUnprotectedAndSaysSo) {
-    fs::create_directories(ProfilePath());
+// missing one, and one line on stderr says which file and why. A file
+// larger than the read limit whose protection is not within it is one.
+struct UnreadableCase {
+    const char *name;
+    std::function<void(const std::string &ini)> make;
+    const char *reason;
+};
+void PrintTo(const UnreadableCase &c, std::ostream *os) { *os << c.name; }
+class GateUnreadable : public SaverFixture, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(GateUnreadable, AtStartRunsUnprotectedAndSaysSo) {
+    fs::create_directories(fs::path(ProfilePath()).parent_path());
+    GetParam().make(ProfilePath());
     Start();
     At(kChange, [] { hl::Key('A', 0, "a"); });
     Deadline(kDeadline);
@@ -123,9 +134,20 @@ TEST_F(GateStart, UnreadableAtStartRunsUnprotectedAndSaysSo) {
     EXPECT_EQ(Run("/s"), 0);
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(EndTime(), kChange);
-    EXPECT_EQ(said,
-              "wubrix: cannot read the settings (" + ProfilePath() + ": Is a directory); the saver runs unprotected\n");
+    EXPECT_EQ(said, "wubrix: cannot read the settings (" + ProfilePath() + ": " + GetParam().reason +
+                        "); the saver runs unprotected\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Gate, GateUnreadable,
+    ::testing::Values(UnreadableCase{"AFolder", [](const std::string &ini) { fs::create_directories(ini); },
+                                     "Is a directory"},
+                      UnreadableCase{"ProtectionPastTheReadLimit",
+                                     [](const std::string &ini) {
+                                         std::ofstream(ini) << std::string(1 << 20, '\n') + Profile("PWProtected=1\n", "");
+                                     },
+                                     "larger than the 1 MiB that is read of it"}),
+    [](const ::testing::TestParamInfo<UnreadableCase> &info) { return std::string(info.param.name); });
 
 // Protection turned on in the file after the start counts at once.
 TEST_F(GateStart, ProtectionTurnedOnWhileRunningCounts) {

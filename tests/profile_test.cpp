@@ -229,8 +229,10 @@ TEST_F(ProfileTest, UnreadableFileIsToldFromAMissingOne) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
-// Only the first MiB of a file is read; a write never grows a file past it
-// nor touches a larger file, and so never loses what lies beyond.
+// Only the first MiB of a file is read; a key not found there in a larger
+// file may lie beyond, and the read says it could not be made, naming the
+// file. A write never grows a file past the limit nor touches a larger
+// file, and so never loses what lies beyond.
 TEST_F(ProfileTest, FilesAreReadAndWrittenUpToOneMebibyte) {
     const size_t kLimit = 1 << 20;
     auto Filler = [](size_t size) {  // comment lines of that many bytes in all
@@ -242,17 +244,22 @@ TEST_F(ProfileTest, FilesAreReadAndWrittenUpToOneMebibyte) {
         const char *name;
         std::string before;
         UINT read;    // k in section S
+        UINT status;  // what the read tells
         bool writes;  // k=7 can be set
     } cases[] = {
-        {"key at the end of a 1 MiB file", Filler(kLimit - 8) + "[S]\nk=5\n", 5, true},
-        {"key past the first MiB", Filler(kLimit) + "[S]\nk=5\n", 77, false},
-        {"key in the first MiB of a larger file", "[S]\nk=5\n" + Filler(kLimit), 5, false},
-        {"a write that would grow past 1 MiB", Filler(kLimit - 4) + "[S]\n", 77, false},
-        {"a write that keeps the size at 1 MiB", Filler(kLimit - 8) + "[S]\nk=9\n", 9, true},
+        {"key at the end of a 1 MiB file", Filler(kLimit - 8) + "[S]\nk=5\n", 5, PROFILE_READ_FOUND, true},
+        {"key past the first MiB", Filler(kLimit) + "[S]\nk=5\n", 77, PROFILE_READ_FAILED, false},
+        {"key in the first MiB of a larger file", "[S]\nk=5\n" + Filler(kLimit), 5, PROFILE_READ_FOUND, false},
+        {"a write that would grow past 1 MiB", Filler(kLimit - 4) + "[S]\n", 77, PROFILE_READ_NOKEY, false},
+        {"a write that keeps the size at 1 MiB", Filler(kLimit - 8) + "[S]\nk=9\n", 9, PROFILE_READ_FOUND, true},
     };
     for (const Case &c : cases) {
         Put(c.before);
         EXPECT_EQ(c.read, Int("S", "k")) << c.name;
+        EXPECT_EQ(c.status, GetLastProfileRead()) << c.name;
+        if (c.status == PROFILE_READ_FAILED) {
+            EXPECT_EQ(ini + ": larger than the 1 MiB that is read of it", LastError()) << c.name;
+        }
         EXPECT_EQ(c.writes, bool(WritePrivateProfileString("S", "k", "7", "control.ini"))) << c.name;
         if (c.writes) {
             EXPECT_EQ(7u, Int("S", "k")) << c.name;

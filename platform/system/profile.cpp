@@ -5,7 +5,9 @@
 // it is. Reading takes the file as bytes, whatever they are, up to 1 MiB,
 // and only from a regular file: a FIFO, a device or a folder in the file's
 // place is never opened for reading, so that a read cannot block or run on
-// for ever. A UTF-8 byte order mark at the start is skipped. Writing edits
+// for ever; a key not found in the first MiB of a larger file may lie past
+// it, and that read fails as for a file that cannot be read. A UTF-8 byte
+// order mark at the start is skipped. Writing edits
 // only the bytes of the one line it changes (or the one line it adds), so
 // comments, blank lines, line ends and foreign bytes stay as they were, and
 // replaces the file atomically: under an exclusive flock on the file's
@@ -28,11 +30,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "buffer.h"
 #include "cp1252.h"
@@ -116,6 +118,7 @@ int ReadFile(const std::string &path, std::string *text, struct stat *st, bool *
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errno;
     int error = fstat(fd, st) != 0 ? errno : S_ISREG(st->st_mode) ? 0 : kNotRegular;
+    if (!error) text->reserve(size_t(std::min<off_t>(st->st_size, kMaxProfileSize)) + 1);
     char chunk[65536];
     while (!error) {
         size_t room = kMaxProfileSize + 1 - text->size();  // one byte more tells a larger file
@@ -154,45 +157,46 @@ size_t FindIn(const std::string &t, char c, size_t from, size_t to) {
     return at ? size_t(static_cast<const char *>(at) - t.data()) : to;
 }
 
-// Splits at LF, CR or CR LF and classifies each line: "[name]" begins a
+// Reads the line that begins at *pos and moves *pos to the next; false
+// at the end of the text. Lines end at LF, CR or CR LF; "[name]" begins a
 // section, "name=value" is a key, anything else (";" comments among them)
-// is kept and ignored. Each byte is looked at a bounded number of times.
-std::vector<Line> SplitLines(const std::string &t) {
-    std::vector<Line> lines;
-    size_t pos = TextStart(t);
-    while (pos < t.size()) {
-        Line l;
-        l.begin = pos;
-        size_t e = pos;
-        while (e < t.size() && t[e] != '\n' && t[e] != '\r') ++e;
-        l.end = e;
-        l.next = e == t.size() ? e : e + 1 + (t[e] == '\r' && e + 1 < t.size() && t[e + 1] == '\n');
-        pos = l.next;
+// is kept and ignored. Lines are looked at one at a time, as they come, so
+// that the memory a look takes does not grow with the file (a megabyte of
+// empty lines is half a million of them); each byte is looked at a bounded
+// number of times.
+bool NextLine(const std::string &t, size_t *pos, Line *line) {
+    if (*pos >= t.size()) return false;
+    Line l;
+    l.begin = *pos;
+    size_t e = *pos;
+    while (e < t.size() && t[e] != '\n' && t[e] != '\r') ++e;
+    l.end = e;
+    l.next = e == t.size() ? e : e + 1 + (t[e] == '\r' && e + 1 < t.size() && t[e + 1] == '\n');
+    *pos = l.next;
 
-        size_t s = l.begin;
-        while (s < l.end && IsBlank(t[s])) ++s;
-        if (s < l.end && t[s] == '[') {
-            l.kind = Line::Section;
-            l.nameBegin = s + 1;
-            l.nameEnd = FindIn(t, ']', s + 1, l.end);
-        } else if (s < l.end && t[s] != ';') {
-            size_t eq = FindIn(t, '=', s, l.end);
-            if (eq < l.end) {
-                l.kind = Line::Key;
-                l.nameBegin = s;
-                l.nameEnd = eq;
-                l.valueBegin = eq + 1;
-                l.valueEnd = l.end;
-                while (l.valueBegin < l.valueEnd && IsBlank(t[l.valueBegin])) ++l.valueBegin;
-                while (l.valueEnd > l.valueBegin && (IsBlank(t[l.valueEnd - 1]) || t[l.valueEnd - 1] == '\r'))
-                    --l.valueEnd;
-            }
+    size_t s = l.begin;
+    while (s < l.end && IsBlank(t[s])) ++s;
+    if (s < l.end && t[s] == '[') {
+        l.kind = Line::Section;
+        l.nameBegin = s + 1;
+        l.nameEnd = FindIn(t, ']', s + 1, l.end);
+    } else if (s < l.end && t[s] != ';') {
+        size_t eq = FindIn(t, '=', s, l.end);
+        if (eq < l.end) {
+            l.kind = Line::Key;
+            l.nameBegin = s;
+            l.nameEnd = eq;
+            l.valueBegin = eq + 1;
+            l.valueEnd = l.end;
+            while (l.valueBegin < l.valueEnd && IsBlank(t[l.valueBegin])) ++l.valueBegin;
+            while (l.valueEnd > l.valueBegin && (IsBlank(t[l.valueEnd - 1]) || t[l.valueEnd - 1] == '\r'))
+                --l.valueEnd;
         }
-        while (l.nameBegin < l.nameEnd && IsBlank(t[l.nameBegin])) ++l.nameBegin;
-        while (l.nameEnd > l.nameBegin && IsBlank(t[l.nameEnd - 1])) --l.nameEnd;
-        lines.push_back(l);
     }
-    return lines;
+    while (l.nameBegin < l.nameEnd && IsBlank(t[l.nameBegin])) ++l.nameBegin;
+    while (l.nameEnd > l.nameBegin && IsBlank(t[l.nameEnd - 1])) --l.nameEnd;
+    *line = l;
+    return true;
 }
 
 std::string Trimmed(LPCSTR name) {
@@ -214,23 +218,26 @@ bool SameName(const std::string &t, const Line &l, const std::string &wanted) {
 // Where a key is, or would go. The first section of that name counts, and
 // the first key of that name in it.
 struct Place {
-    int section = -1;  // the section's header line
-    int key = -1;      // the key's line
-    int lastKey = -1;  // the section's last key line
+    bool hasSection = false, hasKey = false, hasLastKey = false;
+    Line section;  // the section's header line
+    Line key;      // the key's line
+    Line lastKey;  // the section's last key line
 };
 
-Place Locate(const std::string &t, const std::vector<Line> &lines, const std::string &section, const std::string &key) {
+Place Locate(const std::string &t, const std::string &section, const std::string &key) {
     Place p;
-    for (int i = 0; i < int(lines.size()); ++i) {
-        const Line &l = lines[i];
-        if (p.section < 0) {
-            if (l.kind == Line::Section && SameName(t, l, section)) p.section = i;
+    size_t pos = TextStart(t);
+    Line l;
+    while (NextLine(t, &pos, &l)) {
+        if (!p.hasSection) {
+            if (l.kind == Line::Section && SameName(t, l, section)) p.hasSection = true, p.section = l;
             continue;
         }
         if (l.kind == Line::Section) break;
         if (l.kind != Line::Key) continue;
-        p.lastKey = i;
-        if (p.key < 0 && SameName(t, l, key)) p.key = i;
+        p.hasLastKey = true;
+        p.lastKey = l;
+        if (!p.hasKey && SameName(t, l, key)) p.hasKey = true, p.key = l;
     }
     return p;
 }
@@ -254,11 +261,17 @@ bool LookUp(LPCSTR section, LPCSTR key, LPCSTR file, std::string *value) {
         if (g_lastRead == PROFILE_READ_FAILED) Fail(path, error);
         return false;
     }
-    std::vector<Line> lines = SplitLines(t);
-    Place p = Locate(t, lines, Trimmed(section), Trimmed(key));
-    if (p.key < 0) return false;
+    Place p = Locate(t, Trimmed(section), Trimmed(key));
+    if (!p.hasKey) {
+        // What lies past the limit is not read: the key may be there.
+        if (!whole) {
+            g_lastRead = PROFILE_READ_FAILED;
+            g_lastError = path + ": larger than the 1 MiB that is read of it";
+        }
+        return false;
+    }
     g_lastRead = PROFILE_READ_FOUND;
-    const Line &l = lines[p.key];
+    const Line &l = p.key;
     *value = t.substr(l.valueBegin, FindIn(t, '\0', l.valueBegin, l.valueEnd) - l.valueBegin);
     return true;
 }
@@ -267,8 +280,10 @@ bool LookUp(LPCSTR section, LPCSTR key, LPCSTR file, std::string *value) {
 
 // The line end that new lines get: the file's first, or LF in a file
 // without one.
-std::string LineEndOf(const std::string &t, const std::vector<Line> &lines) {
-    for (const Line &l : lines)
+std::string LineEndOf(const std::string &t) {
+    size_t pos = TextStart(t);
+    Line l;
+    while (NextLine(t, &pos, &l))
         if (l.next > l.end) return t.substr(l.end, l.next - l.end);
     return "\n";
 }
@@ -276,11 +291,10 @@ std::string LineEndOf(const std::string &t, const std::vector<Line> &lines) {
 // The file's new content after setting (value non-NULL) or deleting a key.
 std::string Edited(const std::string &t, LPCSTR sectionName, LPCSTR keyName, LPCSTR value) {
     std::string section = Trimmed(sectionName), key = Trimmed(keyName);
-    std::vector<Line> lines = SplitLines(t);
-    Place p = Locate(t, lines, section, key);
+    Place p = Locate(t, section, key);
     std::string out = t;
-    if (p.key >= 0) {
-        const Line &l = lines[p.key];
+    if (p.hasKey) {
+        const Line &l = p.key;
         if (value)
             out.replace(l.valueBegin, l.end - l.valueBegin, value);
         else
@@ -288,11 +302,11 @@ std::string Edited(const std::string &t, LPCSTR sectionName, LPCSTR keyName, LPC
         return out;
     }
     if (!value) return out;
-    std::string eol = LineEndOf(t, lines);
+    std::string eol = LineEndOf(t);
     std::string entry = key + "=" + value;
-    if (p.section >= 0) {
+    if (p.hasSection) {
         // After the section's last key, or right under its header.
-        const Line &after = lines[p.lastKey >= 0 ? p.lastKey : p.section];
+        const Line &after = p.hasLastKey ? p.lastKey : p.section;
         if (after.next == after.end)  // the file's last line, without a line end
             out.insert(after.next, eol + entry);
         else
