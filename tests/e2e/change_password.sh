@@ -116,6 +116,8 @@ unlock_saver() {
 
 start_x 1024x768
 fresh_profile </dev/null
+# The letters outside the US keymap that the dialog is given.
+bind_keysyms "ccedilla Ccedilla" "agrave Agrave" "U0140 U013F"
 
 # Setting a password. In set mode Enter chooses Cancel until the new field
 # holds text; a retyping in other letter case is accepted.

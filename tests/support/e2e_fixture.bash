@@ -114,6 +114,25 @@ start_x() {
     export DISPLAY=":$(head -1 "$WORK/display")"
 }
 
+# Binds each keysym pair given ("lower upper") to a keycode that the
+# keymap leaves empty, before the program starts, so that xdotool types
+# those characters through keys of the keymap. For a character that the
+# keymap lacks, xdotool binds a spare keycode to it for the moment and
+# binds it back right after the key; a program that gets to the key after
+# that (a loaded machine) reads it through the binding of then, as any X
+# client would, and the character is lost.
+bind_keysyms() {
+    local free pair i=0
+    # The highest: the low free keycodes stand for keys of Japanese and
+    # Korean keyboards, which SDL gives meanings of their own.
+    mapfile -t free < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2 }' | sort -rn)
+    for pair in "$@"; do
+        [ -n "${free[i]:-}" ] || fail "no free keycode for $pair"
+        xmodmap -e "keycode ${free[i]} = $pair" || fail "cannot bind $pair to keycode ${free[i]}"
+        i=$((i + 1))
+    done
+}
+
 # The profile lives in a folder of its own, and so does the instance lock;
 # control.ini from stdin when some text is given.
 fresh_profile() {
