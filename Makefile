@@ -15,7 +15,8 @@ JOBS ?= $(shell nproc)
 # What building and running the programs need ...
 RUN_PACKAGES = cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev \
   fonts-liberation2 binutils-mingw-w64-x86-64 zlib1g-dev libx11-dev \
-  libxext-dev libxrandr-dev libxcomposite-dev libx11-xcb-dev libxcb-shm0-dev libxcb-randr0-dev
+  libxext-dev libxrandr-dev libxcomposite-dev libx11-xcb-dev libxcb-shm0-dev libxcb-randr0-dev \
+  libxkbcommon-dev
 # ... and what the tests, the sanitizer and fuzz builds and the README's
 # pictures add.
 TEST_PACKAGES = googletest libgtest-dev libgif-dev libxfixes-dev libxss-dev \

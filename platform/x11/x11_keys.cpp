@@ -2,10 +2,15 @@
 // (letters and digits as their upper-case characters, the punctuation keys
 // with a US keyboard's codes in the OEM range, as Windows gives them), the
 // modifiers, and the character the key types in UTF-8. XLookupString gives
-// every character of code page 1252 without an input method.
+// every character of code page 1252 without an input method; dead keys and
+// the Compose key go through the locale's compose table. The keypad types
+// its digits and the decimal point while Num Lock is on, and its operators
+// always, as the keyboard driver of Windows 3.1 did.
 #include "windows.h"  // before Xlib, whose macros clash with the platform's names
 #include "cp1252.h"
+#include "x11_compose.h"
 #include "x11_internal.h"
+#include "x11_keysyms.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -61,10 +66,13 @@ uint16_t VirtualKey(KeySym sym) {
 }
 
 // The character of a keysym: Latin-1 keysyms are their code points, the
-// Unicode ones carry theirs; the few characters of code page 1252 outside
-// Latin-1 that have keysyms of their own.
+// Unicode ones carry theirs, the keypad's characters are ASCII's (Num Lock
+// has chosen between a digit and a movement already); the few characters
+// of code page 1252 outside Latin-1 that have keysyms of their own.
 uint32_t CodePoint(KeySym sym) {
     if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF)) return uint32_t(sym);
+    if ((sym >= XK_KP_Multiply && sym <= XK_KP_9) || sym == XK_KP_Equal) return uint32_t(sym & 0x7F);
+    if (sym == XK_KP_Space) return ' ';
     if ((sym & 0xFF000000) == 0x01000000) return uint32_t(sym & 0xFFFFFF);
     switch (sym) {
     case XK_EuroSign: return 0x20AC;
@@ -81,30 +89,42 @@ uint32_t CodePoint(KeySym sym) {
 
 }  // namespace
 
+void TranslateKeySymbols(const KeySymbols &k, InputEvent *ev) {
+    // The key's own code comes from its unshifted symbol (Shift+1 is still
+    // the 1 key); the keypad's from the symbol Num Lock chose.
+    const bool keypad = k.typed >= XK_KP_Space && k.typed <= XK_KP_9;
+    ev->kind = k.press ? InputEvent::KeyDown : InputEvent::KeyUp;
+    ev->vk = VirtualKey(keypad ? k.typed : k.base);
+    if (!ev->vk) ev->vk = VirtualKey(k.typed);
+    ev->mods = 0;
+    if (k.state & ShiftMask) ev->mods |= MOD_SHIFT;
+    if (k.state & ControlMask) ev->mods |= MOD_CTRL;
+    if (k.state & Mod1Mask) ev->mods |= MOD_ALT;
+    ev->repeat = k.repeat;
+    std::memset(ev->text, 0, sizeof ev->text);
+    // Control and Alt combinations type nothing, and go through no
+    // sequence; the control characters (Backspace, Tab, Enter, Esc) come
+    // from their keys' codes.
+    if (!k.press || (ev->mods & (MOD_CTRL | MOD_ALT))) return;
+    uint32_t sym = uint32_t(k.typed);
+    switch (ComposeKey(sym, &sym)) {
+    case Composed::Consumed:
+    case Composed::Cancelled: return;
+    case Composed::Passed:
+    case Composed::Finished: break;
+    }
+    if (uint32_t c = CodePoint(sym); c && c < 0x10000) {
+        std::string utf8;
+        AppendUtf8(c, &utf8);
+        std::memcpy(ev->text, utf8.data(), utf8.size());
+    }
+}
+
 void TranslateKey(XKeyEvent &e, bool repeat, InputEvent *ev) {
     char bytes[16];
     KeySym typed = 0;
     XLookupString(&e, bytes, sizeof bytes, &typed, nullptr);
-    // The key's own code comes from its unshifted symbol (Shift+1 is still
-    // the 1 key); the keypad's from the symbol Num Lock chose.
-    KeySym base = XLookupKeysym(&e, 0);
-    bool keypad = typed >= XK_KP_Space && typed <= XK_KP_9;
-    ev->kind = e.type == KeyPress ? InputEvent::KeyDown : InputEvent::KeyUp;
-    ev->vk = VirtualKey(keypad ? typed : base);
-    if (!ev->vk) ev->vk = VirtualKey(typed);
-    ev->mods = 0;
-    if (e.state & ShiftMask) ev->mods |= MOD_SHIFT;
-    if (e.state & ControlMask) ev->mods |= MOD_CTRL;
-    if (e.state & Mod1Mask) ev->mods |= MOD_ALT;
-    ev->repeat = repeat;
-    // Control and Alt combinations type nothing; the control characters
-    // (Backspace, Tab, Enter, Esc) come from their keys' codes.
-    if (e.type == KeyPress && !(ev->mods & (MOD_CTRL | MOD_ALT)))
-        if (uint32_t c = CodePoint(typed); c && c < 0x10000) {
-            std::string utf8;
-            AppendUtf8(c, &utf8);
-            std::memcpy(ev->text, utf8.data(), utf8.size());
-        }
+    TranslateKeySymbols(KeySymbols{typed, XLookupKeysym(&e, 0), e.state, e.type == KeyPress, repeat}, ev);
 }
 
 }  // namespace plat::x11

@@ -3,6 +3,9 @@
 # accepts the empty entry and the saver ends with 0; with a password stored
 # by our own encoder, a wrong one shows the notice and the saver keeps
 # running, and the right one, typed in other letter case, ends it with 0.
+# A password of digits typed on the keypad with Num Lock on ends it, and
+# one with an accented letter typed through a dead key, where the keymap
+# has the dead key and the locale composes with it.
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
 [ -x "$ENCODE" ] || fail "no encoder helper at $ENCODE"
@@ -39,4 +42,23 @@ xdotool type --delay 50 sEcReT
 xdotool key Return
 wait_end 3 || fail "the right password did not end the saver"
 [ "$CODE" = 0 ] || fail "exit code $CODE after the right password"
+
+store_password 12 || fail "the encoder helper could not store the password"
+xdotool key Num_Lock
+start_saver
+xdotool key a
+wait_for dialog_up 5 || fail "no prompt after a key"
+xdotool key KP_1 KP_2 KP_Enter
+wait_end 3 || fail "12 typed on the keypad with Num Lock on did not end the saver"
+[ "$CODE" = 0 ] || fail "exit code $CODE after the keypad's digits"
+xdotool key Num_Lock
+
+bind_keysyms "dead_acute dead_acute"
+printf 'été' | "$ENCODE" || fail "the encoder helper could not store the password"
+LC_ALL=C.UTF-8 start_saver
+xdotool key a
+wait_for dialog_up 5 || fail "no prompt after a key"
+xdotool key dead_acute e t dead_acute e Return
+wait_end 3 || fail "'été' typed through a dead key did not end the saver"
+[ "$CODE" = 0 ] || fail "exit code $CODE after the dead key's password"
 echo "PASS: password prompt"
