@@ -158,6 +158,13 @@ uint8_t ScreenIndex(uint32_t rgb);
 // The entry of palette (count colours) nearest to rgb, the first of equals.
 uint8_t NearestIndex(const uint32_t *palette, int count, uint32_t rgb);
 Screen &TheScreen();
+// The display is opened on the first DisplayReady, with the screen surface
+// of its size, and closed by CloseDisplay; ScreenWidth and ScreenHeight are
+// 0 while it is not open.
+bool DisplayOpen();  // without opening it
+void CloseDisplay();
+int ScreenWidth();
+int ScreenHeight();
 void MarkDirty(const Rect &r);
 bool InitScreen(int width, int height);
 void ResetScreen();
@@ -177,18 +184,19 @@ void ForgetIcons();  // the icons loaded from the module
 // ---- The pointer ----------------------------------------------------------
 void ResetCursor();  // the arrow, shown
 
+// ---- Dialogs and help ----------------------------------------------------
+// Registration of the platform's own window classes, called by Start.
+void RegisterControlClasses();  // controls/: BUTTON, EDIT, STATIC
+void RegisterDialogClass();     // dialog.cpp: the dialog box class
+void RegisterHelpClass();       // help_viewer.cpp: the help viewer
+
 // ---- System ------------------------------------------------------------
-// The backend that Start chose (null: none); the display is opened on the
-// first DisplayReady and closed by CloseDisplay.
+// The backend that Start chose (null: none).
 void UseBackend(const Backend *backend);
-bool DisplayOpen();  // without opening it
-void CloseDisplay();
 // The instance lock: false when another copy of the program holds it.
 bool TakeInstanceLock();
 void ReleaseInstanceLock();
 HINSTANCE ModuleInstance();
-int ScreenWidth();
-int ScreenHeight();
 // The folder of the program's files: $XDG_CONFIG_HOME/wubrix, or
 // ~/.config/wubrix of $HOME or of the user's entry in the password file.
 std::string ProfileFolder();

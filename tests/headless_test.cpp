@@ -1,7 +1,6 @@
 // The headless backend's screen shows what was presented: drawing shows
-// once it is presented, a look keeps what showed then, the last frame stays
-// readable once the display is closed, and a look at a pixel whose shown
-// colour was drawn over before anyone looked stops the test.
+// once it is presented, drawing over it shows only when presented again,
+// and the last frame stays readable once the display is closed.
 #include <gtest/gtest.h>
 
 #include "headless/headless.h"
@@ -57,13 +56,13 @@ TEST_F(HeadlessScreen, ShowsWhatWasPresentedAndKeepsItOnceClosed) {
     EXPECT_EQ(kBlue, hl::Pixel(1, 1));
 }
 
-using HeadlessScreenDeathTest = HeadlessScreen;
-
-TEST_F(HeadlessScreenDeathTest, ALookAtWhatWasDrawnOverBeforeAnyoneLookedStops) {
+// The screen holds what present() handed it: drawing over a presented
+// pixel before anyone looks changes nothing shown.
+TEST_F(HeadlessScreen, WhatWasDrawnOverBeforeAnyoneLookedShowsAsPresented) {
     Paint(dc, 0, kRed);
     Present();
     Paint(dc, 0, kBlue);
-    EXPECT_DEATH(hl::Pixel(1, 1), "pixel 1,1 was drawn on after it was presented");
+    EXPECT_EQ(kRed, hl::Pixel(1, 1));
     ReleaseDC(0, dc);
 }
 

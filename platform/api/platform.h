@@ -40,9 +40,4 @@ void SetLockQuery(bool (*isLock)());
 // True once the display is open (opening it on first call).
 bool DisplayReady();
 
-// Registration of the platform's own window classes, called by Start.
-void RegisterControlClasses();  // controls/: BUTTON, EDIT, STATIC
-void RegisterDialogClass();     // dialog.cpp: the dialog box class
-void RegisterHelpClass();       // help.cpp: the help viewer
-
 }  // namespace plat

@@ -9,7 +9,6 @@
 #include <map>
 
 #include "cp1252.h"
-#include "internal.h"
 
 namespace plat::headless {
 
@@ -27,17 +26,9 @@ struct State {
     uint64_t order = 0;
     std::vector<Action> actions;
     std::deque<InputEvent> input;
-    // What was presented: the surface's indices and the palette they index.
-    // A present only marks its rectangles stale: the surface holds what they
-    // showed until it is drawn on again, which marks the drawn part dirty.
-    // The frame is brought up to date where someone may look at it (Pixel,
-    // an action, the display's closing), from the surface but where dirty;
-    // what showed there is then not known.
+    // What was presented: the surface's indices as present() handed them,
+    // and the palette they index.
     std::vector<uint8_t> frame;
-    const uint8_t *surface = nullptr;
-    int pitch = 0;
-    Rect stale{0, 0, 0, 0};
-    std::vector<Rect> unknown;
     uint32_t palette[256] = {};
     const uint32_t *lastPalette = nullptr;  // the platform's palette is fixed: copied once
     std::vector<Rect> presented;
@@ -73,42 +64,11 @@ bool Open(int *w, int *h, char *err, int errSize) {
     *w = g_state.config.width;
     *h = g_state.config.height;
     g_state.frame.assign((size_t)*w * *h, 0);
-    g_state.stale = Rect{0, 0, 0, 0};
-    g_state.unknown.clear();
     g_state.open = true;
     return true;
 }
 
-// Brings the frame up to date with the stale rectangle.
-void TakeFrame() {
-    const Rect s = g_state.stale;
-    if (s.empty()) return;
-    const size_t width = g_state.config.width;
-    CopyIndices(g_state.surface + (size_t)s.top * g_state.pitch + s.left, g_state.pitch,
-                &g_state.frame[s.top * width + s.left], width, s.width(), s.height());
-    // What was not known inside the rectangle now is, but where drawn on.
-    auto &unknown = g_state.unknown;
-    unknown.erase(std::remove_if(unknown.begin(), unknown.end(),
-                                 [&](const Rect &u) {
-                                     const Rect i = Intersect(u, s);
-                                     return i.width() == u.width() && i.height() == u.height();
-                                 }),
-                  unknown.end());
-    for (const Rect &d : TheScreen().dirty)
-        if (!Intersect(d, s).empty()) unknown.push_back(Intersect(d, s));
-    constexpr size_t kMaxUnknown = 64;  // beyond this, one rectangle round them all
-    if (unknown.size() > kMaxUnknown) {
-        Rect all{0, 0, 0, 0};
-        for (const Rect &u : unknown) all = Union(all, u);
-        unknown.assign(1, all);
-    }
-    g_state.stale = Rect{0, 0, 0, 0};
-}
-
-void Close() {
-    TakeFrame();  // the surface goes with the display
-    g_state.open = false;
-}
+void Close() { g_state.open = false; }
 
 void ShowWindow(const TopLevel &t) {
     g_state.titles[t.hwnd] = t.title ? t.title : "";
@@ -125,11 +85,12 @@ void HideWindow(uint16_t hwnd) {
 void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count) {
     if (palette != g_state.lastPalette) std::memcpy(g_state.palette, palette, sizeof g_state.palette);
     g_state.lastPalette = palette;
-    g_state.surface = pixels;
-    g_state.pitch = pitch;
+    const size_t width = g_state.config.width;
     for (int i = 0; i < count; ++i) {
-        g_state.stale = Union(g_state.stale, rects[i]);
-        g_state.presented.push_back(rects[i]);
+        const Rect &r = rects[i];
+        CopyIndices(pixels + (size_t)r.top * pitch + r.left, pitch, &g_state.frame[r.top * width + r.left], width,
+                    r.width(), r.height());
+        g_state.presented.push_back(r);
     }
 }
 
@@ -150,7 +111,6 @@ bool WaitEvent(InputEvent *ev, const uint32_t *deadline) {
             Action a = std::move(*next);
             g_state.actions.erase(next);
             if (TimeBefore(g_state.now, a.time)) g_state.now = a.time;
-            TakeFrame();
             a.run();
             // The program looks at its queues again; input the action gave
             // is there at once, as on a display, where a wait that ends with
@@ -332,15 +292,6 @@ void InputRefused() { PushKind(InputEvent::InputRefused); }
 
 uint32_t Pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= g_state.config.width || y >= g_state.config.height || g_state.frame.empty()) return 0;
-    TakeFrame();
-    for (const Rect &u : g_state.unknown)
-        if (Contains(u, x, y)) {
-            std::fprintf(stderr,
-                         "headless: pixel %d,%d was drawn on after it was presented and before anyone looked: "
-                         "what showed there is not known (present before drawing on it, or look earlier)\n",
-                         x, y);
-            std::abort();
-        }
     return g_state.palette[g_state.frame[(size_t)y * g_state.config.width + x]];
 }
 
