@@ -7,7 +7,7 @@
 #include "fuzz_support.h"
 #include "headless/headless.h"
 #include "platform.h"
-#include "resource.h"
+#include "system/resource.h"
 #include "windows.h"
 
 namespace res = plat::res;

@@ -9,7 +9,7 @@
 // has sent (its word that a put is done among it), and a tick that drew
 // nothing looks at the connection once, when it has something.
 #include "host_window.h"  // before Xlib, whose macros (None) clash with the backend's names
-#include "system/quit_signals.h"
+#include "backend/quit_signals.h"
 #include "x11/x11_present.h"
 
 #include <X11/Xlib-xcb.h>

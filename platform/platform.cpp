@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "internal.h"
+#include "dialog/dialog_internal.h"
+#include "help/help_internal.h"
 #include "platform.h"
-#include "resource.h"
+#include "queue/queue_internal.h"
+#include "system/resource.h"
+#include "system/system_internal.h"
 
 namespace plat {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "backend.h"
+#include "backend/backend.h"
 #include "windows.h"
 
 namespace plat {

@@ -4,7 +4,7 @@
 // MAKELONG(control window, notification code)).
 #pragma once
 
-#include "windef.h"
 #include "winbase.h"
+#include "windef.h"
 #include "wingdi.h"
 #include "winuser.h"

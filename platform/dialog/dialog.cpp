@@ -4,12 +4,12 @@
 #include <string>
 #include <unordered_map>
 
-#include "dialog_internal.h"
-#include "farptr.h"
-#include "internal.h"
-#include "menu.h"
+#include "dialog_private.h"
 #include "platform.h"
-#include "resource.h"
+#include "queue/queue_internal.h"
+#include "system/farptr.h"
+#include "system/resource.h"
+#include "window/menu.h"
 #include "windows.h"
 
 namespace plat::dlg {

@@ -4,9 +4,9 @@
 // window-switching keys that must reach the dialog itself.
 #include <string>
 
+#include "backend/cp1252.h"
 #include "controls/controls.h"
-#include "cp1252.h"
-#include "dialog_internal.h"
+#include "dialog_private.h"
 #include "windows.h"
 
 namespace plat::dlg {

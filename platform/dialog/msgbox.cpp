@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "dialog_internal.h"
-#include "farptr.h"
+#include "dialog_private.h"
+#include "system/farptr.h"
 #include "windows.h"
 
 namespace plat::dlg {

@@ -3,7 +3,7 @@
 #include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 
-#include "internal.h"
+#include "drawing/drawing_internal.h"
 
 namespace plat {
 

@@ -2,7 +2,7 @@
 // (truetype/), loaded with the first font, completed here and cached as
 // 1-bit masks, or the built-in bitmap font when no face can be had.
 
-#include "font.h"
+#include "drawing/font.h"
 
 #include <strings.h>
 
@@ -11,11 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "cp1252.h"
+#include "backend/cp1252.h"
+#include "backend/module.h"
+#include "system/system_internal.h"
 #include "font_internal.h"
-#include "module.h"
 #include "testing.h"
-#include "truetype.h"
+#include "truetype/truetype.h"
 
 namespace plat::font {
 namespace {

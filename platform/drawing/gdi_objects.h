@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
-#include "internal.h"
+#include "drawing/drawing_internal.h"
+#include "drawing/font.h"
 
 namespace plat::gdi {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gdi_objects.h"
-#include "resource.h"
+#include "system/resource.h"
 #include "sysicons.h"
 
 namespace plat {

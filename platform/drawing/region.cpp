@@ -2,7 +2,7 @@
 // drawing operation and the screen's dirty areas.
 #include <algorithm>
 
-#include "internal.h"
+#include "drawing/drawing_internal.h"
 
 namespace plat {
 

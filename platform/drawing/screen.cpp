@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "internal.h"
+#include "drawing/drawing_internal.h"
 
 namespace plat {
 

@@ -1,5 +1,5 @@
 // The headless backend's implementation.
-#include "headless.h"
+#include "headless/headless.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <deque>
 #include <map>
 
-#include "cp1252.h"
+#include "backend/cp1252.h"
 
 namespace plat::headless {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "help.h"
-#include "internal.h"
+#include "queue/queue_internal.h"
 #include "platform.h"
 
 namespace plat::help {

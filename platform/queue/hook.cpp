@@ -3,8 +3,8 @@
 #include <dlfcn.h>
 #include <vector>
 
-#include "farptr.h"
-#include "internal.h"
+#include "queue/queue_internal.h"
+#include "system/farptr.h"
 #include "testing.h"
 
 namespace plat {

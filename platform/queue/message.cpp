@@ -8,8 +8,8 @@
 #include <string>
 #include <strings.h>
 
-#include "cp1252.h"
-#include "internal.h"
+#include "backend/cp1252.h"
+#include "queue/queue_internal.h"
 
 namespace plat {
 

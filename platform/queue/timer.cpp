@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "internal.h"
+#include "queue/queue_internal.h"
 #include "testing.h"
 
 namespace plat {

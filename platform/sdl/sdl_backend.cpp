@@ -1,7 +1,7 @@
 // The SDL2 backend's table: the display, the clocks, the pointer, the input
 // grab and the bell. Windows and presenting are in sdl_windows.cpp, input
 // in sdl_events.cpp, the pieces of Xlib in sdl_x11.cpp.
-#include "sdl_backend.h"
+#include "sdl/sdl_backend.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,9 +10,9 @@
 #include <ctime>
 #include <string>
 
-#include "display_scale.h"
-#include "module.h"
-#include "quit_signals.h"
+#include "backend/display_scale.h"
+#include "backend/module.h"
+#include "backend/quit_signals.h"
 
 #include "sdl_internal.h"
 

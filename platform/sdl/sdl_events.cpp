@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cp1252.h"
-#include "quit_signals.h"
+#include "backend/cp1252.h"
+#include "backend/quit_signals.h"
 #include "sdl_monitors.h"
 
 namespace plat::sdl {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "backend.h"
+#include "backend/backend.h"
 
 namespace plat::sdl {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cp1252.h"
+#include "backend/cp1252.h"
 #include "sdl_internal.h"
 #include "sdl_monitors.h"
 

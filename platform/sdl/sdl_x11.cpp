@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "display_scale.h"
+#include "backend/display_scale.h"
 
 namespace plat::sdl {
 

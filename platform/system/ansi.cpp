@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "cp1252.h"
+#include "backend/cp1252.h"
 #include "windows.h"
 
 int lstrlen(LPCSTR s) {

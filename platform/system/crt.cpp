@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "internal.h"
+#include "system/system_internal.h"
 
 namespace {
 uint32_t g_seed = 1;

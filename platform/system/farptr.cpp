@@ -1,7 +1,7 @@
 // Tables of live far addresses, of pointers and of procedures. A far
 // address looks like a selector and an offset of 0; a stale or made-up one
 // gives a null pointer.
-#include "farptr.h"
+#include "system/farptr.h"
 
 #include <cerrno>  // program_invocation_short_name
 #include <cstdio>

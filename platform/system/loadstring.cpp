@@ -1,8 +1,8 @@
 // LoadString: a text of the module's string table, as ANSI.
 #include <string>
 
-#include "buffer.h"
-#include "resource.h"
+#include "system/buffer.h"
+#include "system/resource.h"
 #include "windows.h"
 
 // The platform runs one module, so the instance names no other resources.

@@ -36,9 +36,9 @@
 #include <cstring>
 #include <string>
 
-#include "buffer.h"
-#include "cp1252.h"
-#include "internal.h"
+#include "system/buffer.h"
+#include "backend/cp1252.h"
+#include "system/system_internal.h"
 #include "windows.h"
 
 namespace plat {

@@ -1,13 +1,13 @@
 // The module's resources: a .res image as GNU windres writes it, parsed once
 // at start-up and looked up by type and name. Every read is bounds-checked:
 // a damaged image is refused with a reason, never read past its end.
-#include "resource.h"
+#include "system/resource.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <utility>
 
-#include "cp1252.h"
+#include "backend/cp1252.h"
 
 namespace plat::res {
 namespace {

@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "internal.h"
 #include "platform.h"
-#include "resource.h"
+#include "system/resource.h"
+#include "system/system_internal.h"
 #include "testing.h"
 
 namespace plat {

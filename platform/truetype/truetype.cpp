@@ -11,8 +11,8 @@
 #include <iterator>
 #include <string>
 
-#include "module.h"
-#include "truetype.h"
+#include "backend/module.h"
+#include "truetype/truetype.h"
 
 WUBRIX_MODULE_EXPORT const char WubrixModuleVersion[] = WUBRIX_VERSION;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "buffer.h"
-#include "farptr.h"
-#include "internal.h"
-#include "menu.h"
+#include "system/buffer.h"
+#include "system/farptr.h"
+#include "window/menu.h"
+#include "window/window_internal.h"
 
 namespace plat {
 

@@ -2,7 +2,7 @@
 // the desktop, and the mouse capture.
 #include <algorithm>
 
-#include "internal.h"
+#include "window/window_internal.h"
 
 namespace plat {
 

@@ -3,7 +3,7 @@
 // core asks SystemCommandEnabled before it carries out a system command.
 #include <map>
 
-#include "menu.h"
+#include "window/menu.h"
 #include "windows.h"
 
 namespace plat {

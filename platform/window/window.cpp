@@ -2,12 +2,12 @@
 // z-order, visibility and enabled state, window words and window text.
 #include <algorithm>
 
-#include "farptr.h"
-#include "internal.h"
-#include "menu.h"
 #include "platform.h"
+#include "system/farptr.h"
 #include "testing.h"
-#include "window_internal.h"
+#include "window/menu.h"
+#include "window/window_internal.h"
+#include "window_private.h"
 
 namespace plat {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <strings.h>
 
-#include "buffer.h"
-#include "internal.h"
-#include "window_internal.h"
+#include "system/buffer.h"
+#include "window/window_internal.h"
+#include "window_private.h"
 
 namespace plat {
 

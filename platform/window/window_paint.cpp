@@ -2,8 +2,8 @@
 // window, the repaint of what a window uncovers, and BeginPaint/EndPaint.
 #include <algorithm>
 
-#include "internal.h"
-#include "window_internal.h"
+#include "window/window_internal.h"
+#include "window_private.h"
 
 namespace plat {
 

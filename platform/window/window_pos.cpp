@@ -2,8 +2,8 @@
 // coordinate conversion and the windows under a point.
 #include <algorithm>
 
-#include "internal.h"
-#include "window_internal.h"
+#include "window/window_internal.h"
+#include "window_private.h"
 
 namespace plat {
 

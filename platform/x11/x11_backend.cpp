@@ -2,7 +2,7 @@
 // clocks, the pointer, the hold on the input and the bell. The cover is
 // shown when the backend is chosen, before the program loads anything; the
 // platform's top-levels are all drawn in the surface that it shows.
-#include "x11_backend.h"
+#include "x11/x11_backend.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <ctime>
 
 #include "x11_internal.h"
-#include "x11_present.h"
+#include "x11/x11_present.h"
 
 namespace plat::x11 {
 

@@ -25,7 +25,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "display_scale.h"
+#include "backend/display_scale.h"
 
 namespace plat::x11 {
 

@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "quit_signals.h"
-#include "x11_present.h"
+#include "backend/quit_signals.h"
+#include "x11/x11_present.h"
 
 namespace plat::x11 {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "backend.h"  // before Xlib, whose macros (None) clash with its names
+#include "backend/backend.h"  // before Xlib, whose macros (None) clash with its names
 
 namespace plat::x11 {
 // Named before Xlib defines FocusIn as a number of its own.

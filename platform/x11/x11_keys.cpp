@@ -7,7 +7,7 @@
 // its digits and the decimal point while Num Lock is on, and its operators
 // always, as the keyboard driver of Windows 3.1 did.
 #include "windows.h"  // before Xlib, whose macros clash with the platform's names
-#include "cp1252.h"
+#include "backend/cp1252.h"
 #include "x11_compose.h"
 #include "x11_internal.h"
 #include "x11_keysyms.h"

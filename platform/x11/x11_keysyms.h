@@ -3,7 +3,7 @@
 // without an X server.
 #pragma once
 
-#include "backend.h"
+#include "backend/backend.h"
 
 namespace plat::x11 {
 

@@ -11,7 +11,7 @@
 // that is all black is a filled rectangle instead (the first clear, a
 // closed prompt). Without shared memory every band goes through the
 // connection.
-#include "x11_present.h"
+#include "x11/x11_present.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>

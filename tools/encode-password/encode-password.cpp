@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cp1252.h"
+#include "backend/cp1252.h"
 #include "password/password.h"
 
 // Standard input, up to a limit well past any password; false when it is

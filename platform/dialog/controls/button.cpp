@@ -4,7 +4,7 @@
 // A check box keeps whatever value BM_SETCHECK gave it, so BM_GETCHECK and
 // IsDlgButtonChecked give back a hand-edited 2 or 3 unchanged; any non-zero
 // value is drawn as checked. An auto check box toggles between 0 and 1.
-#include "common.h"
+#include "controls/common.h"
 #include "controls/controls.h"
 
 namespace plat::controls {

@@ -1,5 +1,5 @@
 // Pieces shared by the control window procedures.
-#include "common.h"
+#include "controls/common.h"
 
 namespace plat::controls {
 

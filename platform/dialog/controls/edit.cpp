@@ -16,8 +16,8 @@
 #include <map>
 #include <memory>
 
-#include "buffer.h"
-#include "common.h"
+#include "system/buffer.h"
+#include "controls/common.h"
 
 namespace plat::controls {
 namespace {

@@ -1,6 +1,6 @@
 // The STATIC class: word-wrapped text, left, centred or right, with '&'
 // underlines; and icons, set with STM_SETICON.
-#include "common.h"
+#include "controls/common.h"
 
 namespace plat::controls {
 namespace {

@@ -1,0 +1,34 @@
+// What the system layer gives the layers above: the backend in use, the
+// instance lock, the module instance, the profile folder and the modules.
+#pragma once
+
+#include <string>
+
+#include "backend/backend.h"
+#include "platform.h"
+#include "windows.h"
+
+namespace plat {
+
+// ---- System ------------------------------------------------------------
+// The backend that Start chose (null: none).
+void UseBackend(const Backend *backend);
+// The instance lock: false when another copy of the program holds it.
+bool TakeInstanceLock();
+void ReleaseInstanceLock();
+HINSTANCE ModuleInstance();
+// The folder of the program's files: $XDG_CONFIG_HOME/wubrix, or
+// ~/.config/wubrix of $HOME or of the user's entry in the password file.
+std::string ProfileFolder();
+// Creates a folder and its missing parents, each mode 0700; false with errno
+// set when it cannot be made or is not a folder.
+bool MakeFolders(const std::string &folder);
+
+// ---- Modules ----------------------------------------------------------------
+// Loads the module file (a name such as "wubrix-sdl.so") from the
+// program's library folder and returns its entry, or null when the module
+// is missing, damaged or of another version, which it then says in one
+// line on stderr. Loaded once; later calls return the same entry.
+void *ModuleEntry(const char *file, const char *entry);
+
+}  // namespace plat
