@@ -12,6 +12,7 @@
 
 #include "backend/display_scale.h"
 #include "backend/module.h"
+#include "build_id.h"
 #include "backend/quit_signals.h"
 
 #include "sdl_internal.h"
@@ -245,5 +246,5 @@ SDL_Surface *Icon() {
 
 }  // namespace plat::sdl
 
-WUBRIX_MODULE_EXPORT const char WubrixModuleVersion[] = WUBRIX_VERSION;
+WUBRIX_MODULE_EXPORT const char WubrixModuleBuild[] = WUBRIX_BUILD_ID;
 WUBRIX_MODULE_EXPORT const plat::Backend *WubrixSdlBackend() { return &plat::sdl::kBackend; }

@@ -5,6 +5,7 @@
 // gives it; each is tried with a whole path, as the sanitizers' dlopen
 // would not read the program's RUNPATH for a bare name.
 #include "backend/module.h"
+#include "build_id.h"
 #include "system/system_internal.h"
 
 #include <dlfcn.h>
@@ -60,13 +61,13 @@ void *Load(const char *file, const char *entry) {
         std::fprintf(stderr, "%s: cannot load %s\n", name, dlerror());
         return nullptr;
     }
-    auto *version = static_cast<const char *>(dlsym(module, WUBRIX_MODULE_VERSION_SYMBOL));
+    auto *build = static_cast<const char *>(dlsym(module, WUBRIX_MODULE_BUILD_SYMBOL));
     void *result = dlsym(module, entry);
-    if (!version || !result)
+    if (!build || !result)
         std::fprintf(stderr, "%s: %s is not a module of this program\n", name, path.c_str());
-    else if (std::strcmp(version, WUBRIX_VERSION) != 0)
-        std::fprintf(stderr, "%s: %s is of version %s, the program of %s\n", name, path.c_str(), version,
-                     WUBRIX_VERSION);
+    else if (std::strcmp(build, WUBRIX_BUILD_ID) != 0)
+        std::fprintf(stderr, "%s: %s is of another build (%s), the program of %s\n", name, path.c_str(), build,
+                     WUBRIX_BUILD_ID);
     else
         return result;
     dlclose(module);

@@ -12,9 +12,10 @@
 #include <string>
 
 #include "backend/module.h"
+#include "build_id.h"
 #include "truetype/truetype.h"
 
-WUBRIX_MODULE_EXPORT const char WubrixModuleVersion[] = WUBRIX_VERSION;
+WUBRIX_MODULE_EXPORT const char WubrixModuleBuild[] = WUBRIX_BUILD_ID;
 
 namespace plat::font {
 namespace {

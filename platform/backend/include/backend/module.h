@@ -7,10 +7,11 @@
 
 namespace plat {
 
-// What each module exports besides its entry: the version it was built
-// as, which must be the program's (a module replaced by an upgrade while
-// the program runs is refused rather than called).
-#define WUBRIX_MODULE_VERSION_SYMBOL "WubrixModuleVersion"
+// What each module exports besides its entry: the build it comes from
+// (WUBRIX_BUILD_ID of build_id.h), which must be the program's. A module
+// of other code is refused rather than called, whatever its version: one
+// replaced by an upgrade while the program runs, or one of another build.
+#define WUBRIX_MODULE_BUILD_SYMBOL "WubrixModuleBuild"
 // How a module exports its version and its entry.
 #define WUBRIX_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 
