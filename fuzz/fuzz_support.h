@@ -10,7 +10,7 @@
 // property does not hold.
 #define FUZZ_CHECK(cond, ...)                                                       \
     do {                                                                            \
-        if (!(cond)) fuzz::Fail(__FILE__, __LINE__, #cond, ##__VA_ARGS__, nullptr); \
+        if (!(cond)) fuzz::Fail(__FILE__, __LINE__, #cond __VA_OPT__(, ) __VA_ARGS__, nullptr); \
     } while (0)
 
 namespace fuzz {

@@ -25,9 +25,13 @@ struct Span {
     size_t begin, end, next;
 };
 
+// Where the lines begin: after a UTF-8 byte order mark, which is no part
+// of the first line.
+size_t LinesStart(const std::string &t) { return t.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; }
+
 std::vector<Span> SplitLines(const std::string &t) {
     std::vector<Span> lines;
-    size_t pos = 0;
+    size_t pos = LinesStart(t);
     while (pos < t.size()) {
         size_t e = t.find_first_of("\r\n", pos);
         if (e == std::string::npos) e = t.size();
@@ -193,7 +197,7 @@ void CheckOnlyTheKeyChanged(const std::string &before, const std::string &after,
         return;
     }
     const std::string entry = Trim(key) + "=" + value;
-    const bool endsOpen = !before.empty() && before.back() != '\n' && before.back() != '\r';
+    const bool endsOpen = before.size() > LinesStart(before) && before.back() != '\n' && before.back() != '\r';
     for (const char *eol : {"\n", "\r\n", "\r"}) {
         if (p.section < 0) {
             if (after == before + (endsOpen ? eol : "") + "[" + Trim(section) + "]" + eol + entry + eol) return;
