@@ -112,7 +112,13 @@ start_x() {
     BG_PIDS+=("$XVFB_PID")
     wait_for test 5 -s "$WORK/display" || fail "Xvfb did not start: $(tail -1 "$WORK/xvfb.log")"
     export DISPLAY=":$(head -1 "$WORK/display")"
+    no_autorepeat
 }
+# A key that xdotool presses and releases types once: on a loaded machine
+# (a load of 30 on 15 cores is seen here) the release may come, or be read
+# by the server, after the 660 ms that start the server's autorepeat, and
+# a password gets a letter twice.
+no_autorepeat() { xset r off || fail "cannot turn the X server's autorepeat off"; }
 
 # Binds each keysym pair given ("lower upper") to a keycode that the
 # keymap leaves empty, before the program starts, so that xdotool types
@@ -279,6 +285,7 @@ CONF
         -displayfd 3 3>"$WORK/display" >/dev/null 2>&1
     wait_for test 5 -s "$WORK/display" || fail "Xorg did not start: $(grep -m1 EE "$WORK/xorg.log")"
     export DISPLAY=":$(head -1 "$WORK/display")"
+    no_autorepeat
     xrandr --addmode DUMMY1 640x480 &&
         xrandr --output DUMMY0 --mode 1024x768 --pos 0x0 --output DUMMY1 --mode 640x480 --pos 1024x0 ||
         fail "could not lay out two monitors"
