@@ -9,6 +9,8 @@
 # empty entry; the Help button and F1 open the help viewer, and ending the
 # dialog by Esc or by OK closes it again; the labels' mnemonics reach their
 # fields, and a 21st character is not taken.
+# Digits typed on the keypad with Num Lock on and a letter typed through a
+# dead key are taken, where the locale composes with it.
 # Then by the mouse: "Set Password..." follows the check box, and the
 # change-password dialog's buttons answer clicks.
 #
@@ -117,7 +119,7 @@ unlock_saver() {
 start_x 1024x768
 fresh_profile </dev/null
 # The letters outside the US keymap that the dialog is given.
-bind_keysyms "ccedilla Ccedilla" "agrave Agrave" "U0140 U013F"
+bind_keysyms "ccedilla Ccedilla" "agrave Agrave" "U0140 U013F" "dead_acute dead_acute"
 
 # Setting a password. In set mode Enter chooses Cancel until the new field
 # holds text; a retyping in other letter case is accepted.
@@ -251,5 +253,17 @@ click_settings 109 50 68 15   # OK
 wait_end 3 || fail "a click on OK did not end the settings"
 [ "$CODE" = 1 ] || fail "exit code $CODE after a click on OK, not 1"
 [ "$(ini_value "$INI" ScreenSaver.Wubrix PWProtected)" = 1 ] || fail "PWProtected is not 1 after two clicks"
+
+# The keypad and a dead key, in a locale whose compose table has it.
+xdotool key Num_Lock
+LC_ALL=C.UTF-8 open_settings
+open_change_password
+typed abcdefghijklmnopqrst
+keys Tab KP_1 KP_2 dead_acute e Tab 1 2 dead_acute e Return
+wait_windows 1 || fail "the keypad's digits and a dead key's letter did not end the dialog"
+xdotool key Num_Lock
+cancel_settings
+[ "$(stored)" = "$(encoding_of '12é')" ] ||
+    fail "the stored password '$(stored)' is not the encoding of the keypad's 12 and a dead key's é"
 
 echo "PASS: change-password dialog"
