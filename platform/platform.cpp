@@ -47,4 +47,10 @@ void End() {
     UseBackend(nullptr);
 }
 
+void SetProgramIcon(HICON icon) {
+    uint32_t argb[32 * 32];
+    const Backend *backend = CurrentBackend();
+    if (backend && backend->setIcon && IconArgb32(icon, argb)) backend->setIcon(argb);
+}
+
 }  // namespace plat

@@ -20,6 +20,16 @@ namespace plat {
 HINSTANCE Start(const Backend *backend, const uint8_t *res, size_t resSize, HINSTANCE *previous);
 // Destroys what is left, closes the display and lets go of the instance lock.
 void End();
+
+// What the program shows: a cover over the whole screen from the first
+// moment (run mode), or windows on the desktop (the settings).
+enum class Showing { Cover, Windows };
+// The backend for it, chosen from the platform's list (backends.cpp): null
+// when none can run, which the one that failed has said on stderr; Start
+// then runs as without a display.
+const Backend *ChooseBackend(Showing showing);
+// The desktop shows the icon (32 x 32) for each of the program's windows.
+void SetProgramIcon(HICON icon);
 // Keeps what the process holds (a typed password) out of core files and
 // away from debuggers of the same user: no core file, not dumpable.
 void KeepMemoryPrivate();

@@ -3,8 +3,7 @@
 // hands over to SaverMain, whose result is the exit code. Only run mode
 // looks for another copy and counts as one (an open settings dialog does
 // not keep the saver from locking), and only it keeps its memory private.
-// Run mode on an X display has a backend of its own, which covers the
-// screen at once; the SDL backend, for the rest, comes from its module.
+// The platform chooses the backend for what the program shows.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,9 +11,7 @@
 #include <string>
 
 #include "platform.h"
-#include "sdl/sdl_backend.h"
 #include "shell/shell.h"
-#include "x11/x11_backend.h"
 
 extern const uint8_t wubrix_res[];
 extern const size_t wubrix_res_size;
@@ -60,16 +57,11 @@ int main(int argc, char **argv) {
     bool runMode = IsRunCommandLine(commandLine.c_str());
     if (runMode) plat::KeepMemoryPrivate();
     HINSTANCE previous = 0;
-    const plat::Backend *backend = runMode ? plat::X11CoverBackend() : nullptr;
-    // Null when the SDL backend's module cannot be loaded, which it has
-    // said: the program then runs as without a display.
-    if (!backend) backend = plat::SdlBackend();
+    const plat::Backend *backend = plat::ChooseBackend(runMode ? plat::Showing::Cover : plat::Showing::Windows);
     HINSTANCE instance = plat::Start(backend, wubrix_res, wubrix_res_size, runMode ? &previous : nullptr);
     // A protected saver that cannot hold the input is no lock.
     plat::SetLockQuery([] { return ProtectionRemembered != 0; });
-    // The desktop shows the program's icon for each of its windows.
-    uint32_t icon[32 * 32];
-    if (backend && backend->setIcon && plat::IconArgb32(LoadIcon(instance, "WUBRIX"), icon)) backend->setIcon(icon);
+    plat::SetProgramIcon(LoadIcon(instance, "WUBRIX"));
     int result = SaverMain(instance, previous, &commandLine[0], SW_SHOWNORMAL);
     plat::End();
     return result;

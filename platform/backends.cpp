@@ -1,0 +1,53 @@
+// The backends the platform chooses from, in order, as SDL chooses among
+// its video drivers: each says whether it can run here for what the
+// program shows, and makes its table (null when it cannot after all). The
+// X11 cover serves run mode on an X display; the SDL backend, from its
+// module, the rest and Wayland. The tests and the saver hosts' program
+// start the platform on a backend of their own.
+#include <cstdlib>
+
+#include "backend/backend.h"
+#include "backend/module.h"
+#include "platform.h"
+#include "sdl/sdl_backend.h"
+#include "system/system_internal.h"
+#include "x11/x11_backend.h"
+
+namespace plat {
+
+namespace {
+
+struct Bootstrap {
+    const char *name;
+    bool (*available)(Showing showing);
+    const Backend *(*create)();
+};
+
+bool OnAnXDisplay() {
+    const char *display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+const Bootstrap kBootstraps[] = {
+    {.name = "x11",
+     .available = [](Showing showing) { return showing == Showing::Cover && OnAnXDisplay(); },
+     .create = X11CoverBackend},
+    {.name = "sdl", .available = [](Showing) { return true; }, .create = SdlBackend},
+};
+
+}  // namespace
+
+const Backend *SdlBackend() {
+    using Entry = const Backend *();
+    auto *entry = reinterpret_cast<Entry *>(ModuleEntry(WUBRIX_SDL_MODULE, WUBRIX_SDL_ENTRY));
+    return entry ? entry() : nullptr;
+}
+
+const Backend *ChooseBackend(Showing showing) {
+    for (const Bootstrap &b : kBootstraps)
+        if (b.available(showing))
+            if (const Backend *backend = b.create()) return backend;
+    return nullptr;
+}
+
+}  // namespace plat
