@@ -19,6 +19,7 @@
 
 #include "backend/quit_signals.h"
 #include "x11/x11_present.h"
+#include "x11_input.h"
 
 namespace plat::x11 {
 
@@ -26,35 +27,10 @@ int PointerX = 0, PointerY = 0;
 namespace {
 
 bool FocusReported = false;
-bool RepeatPending = false;
-
-// Input beyond what the program can work through (a flood faster than it
-// handles keys) is dropped, oldest first (kInputBound): the rest is still
-// read as fast as it arrives.
-constexpr int kQueueBound = kInputBound;  // events read and not yet handled
-xcb_generic_event_t Waiting[kQueueBound];
-int WaitingFirst = 0, WaitingCount = 0;
-
-bool IsInput(const xcb_generic_event_t &e) {
-    uint8_t type = e.response_type & 0x7F;
-    return type >= XCB_KEY_PRESS && type <= XCB_MOTION_NOTIFY;
-}
-
-const xcb_generic_event_t &Oldest() { return Waiting[WaitingFirst]; }
-
-void DropOldest() {
-    WaitingFirst = (WaitingFirst + 1) % kQueueBound;
-    --WaitingCount;
-}
 
 // Keeps an event read from the connection; the presenter's are its own.
 void Keep(const xcb_generic_event_t *e) {
-    if (PresenterEvent(e)) return;
-    if (WaitingCount == kQueueBound) {
-        if (!IsInput(Oldest()) && IsInput(*e)) return;
-        DropOldest();
-    }
-    Waiting[(WaitingFirst + WaitingCount++) % kQueueBound] = *e;
+    if (!PresenterEvent(e)) KeepEvent(*e);
 }
 
 // Takes what XCB has already read (by a flush or a reply's wait).
@@ -79,33 +55,6 @@ void SurfacePoint(int x, int y, InputEvent *ev) {
     PointerX = x;
     PointerY = y;
     ToSurface(x, y, &ev->x, &ev->y);
-}
-
-// X sends a held key's repeats as a release and a press with the same
-// time: the release is dropped and the press counts as a repeat.
-bool IsRepeatRelease(const xcb_key_release_event_t &release) {
-    if (!WaitingCount) return false;
-    const auto &next = reinterpret_cast<const xcb_key_press_event_t &>(Oldest());
-    return (next.response_type & 0x7F) == XCB_KEY_PRESS && next.detail == release.detail && next.time == release.time;
-}
-
-// The key event as Xlib's keyboard functions take it.
-XKeyEvent KeyEventOf(const xcb_key_press_event_t &k) {
-    XKeyEvent x{};
-    x.type = (k.response_type & 0x7F) == XCB_KEY_PRESS ? KeyPress : KeyRelease;
-    x.display = Dpy;
-    x.window = k.event;
-    x.root = k.root;
-    x.subwindow = k.child;
-    x.time = k.time;
-    x.x = k.event_x;
-    x.y = k.event_y;
-    x.x_root = k.root_x;
-    x.y_root = k.root_y;
-    x.state = k.state;
-    x.keycode = k.detail;
-    x.same_screen = k.same_screen;
-    return x;
 }
 
 // Xlib keeps the screen's size; it learns the new one from the event.
@@ -138,20 +87,6 @@ void RefreshKeyboard(const xcb_mapping_notify_event_t &m) {
     XRefreshKeyboardMapping(&x);
 }
 
-bool TranslateKeyEvent(const xcb_key_press_event_t &k, InputEvent *ev) {
-    const bool press = (k.response_type & 0x7F) == XCB_KEY_PRESS;
-    if (!press && IsRepeatRelease(k)) {
-        RepeatPending = true;
-        return false;
-    }
-    XKeyEvent x = KeyEventOf(k);
-    TranslateKey(x, press && RepeatPending, ev);
-    RepeatPending = false;
-    SurfacePoint(k.root_x, k.root_y, ev);
-    ev->x = ev->y = 0;
-    return ev->vk || ev->text[0];
-}
-
 // Fills ev from e; false for an event the platform does not hear of.
 bool Translate(const xcb_generic_event_t &e, InputEvent *ev) {
     const uint8_t type = e.response_type & 0x7F;
@@ -168,7 +103,13 @@ bool Translate(const xcb_generic_event_t &e, InputEvent *ev) {
     }
     switch (type) {
     case XCB_KEY_PRESS:
-    case XCB_KEY_RELEASE: return TranslateKeyEvent(reinterpret_cast<const xcb_key_press_event_t &>(e), ev);
+    case XCB_KEY_RELEASE: {
+        const auto &k = reinterpret_cast<const xcb_key_press_event_t &>(e);
+        if (!TranslateKeyEvent(k, ev)) return false;
+        SurfacePoint(k.root_x, k.root_y, ev);
+        ev->x = ev->y = 0;
+        return true;
+    }
     case XCB_MOTION_NOTIFY: {
         const auto &m = reinterpret_cast<const xcb_motion_notify_event_t &>(e);
         ev->kind = InputEvent::MouseMove;
@@ -299,8 +240,8 @@ void InstallQuitSignals() { plat::InstallQuitSignals(); }
 
 void RemoveQuitSignals() {
     plat::RemoveQuitSignals();
-    FocusReported = RepeatPending = false;
-    WaitingFirst = WaitingCount = 0;
+    FocusReported = false;
+    ForgetEvents();
 }
 
 }  // namespace plat::x11

@@ -65,8 +65,6 @@ bool KeepHold(uint32_t now, int *sleepMs);
 // connection brings next.
 void AskFocusIfDue(uint32_t now);
 
-// x11_keys.cpp: key events in the platform's terms.
-void TranslateKey(XKeyEvent &e, bool repeat, InputEvent *ev);
 
 uint32_t NowMs();
 

@@ -9,8 +9,8 @@
 #include "windows.h"  // before Xlib, whose macros clash with the platform's names
 #include "backend/cp1252.h"
 #include "x11_compose.h"
+#include "x11_input.h"
 #include "x11_internal.h"
-#include "x11_keysyms.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -120,11 +120,25 @@ void TranslateKeySymbols(const KeySymbols &k, InputEvent *ev) {
     }
 }
 
-void TranslateKey(XKeyEvent &e, bool repeat, InputEvent *ev) {
+KeySymbols SymbolsOf(const xcb_key_press_event_t &k) {
+    XKeyEvent x{};
+    x.type = (k.response_type & 0x7F) == XCB_KEY_PRESS ? KeyPress : KeyRelease;
+    x.display = Dpy;
+    x.window = k.event;
+    x.root = k.root;
+    x.subwindow = k.child;
+    x.time = k.time;
+    x.x = k.event_x;
+    x.y = k.event_y;
+    x.x_root = k.root_x;
+    x.y_root = k.root_y;
+    x.state = k.state;
+    x.keycode = k.detail;
+    x.same_screen = k.same_screen;
     char bytes[16];
     KeySym typed = 0;
-    XLookupString(&e, bytes, sizeof bytes, &typed, nullptr);
-    TranslateKeySymbols(KeySymbols{typed, XLookupKeysym(&e, 0), e.state, e.type == KeyPress, repeat}, ev);
+    XLookupString(&x, bytes, sizeof bytes, &typed, nullptr);
+    return KeySymbols{typed, XLookupKeysym(&x, 0), x.state, x.type == KeyPress, false};
 }
 
 }  // namespace plat::x11
