@@ -161,6 +161,11 @@ void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const pl
     if (!WindowGone) PutRects(pixels, pitch, palette, rects, count);
 }
 
+// Goes with the present that follows at once, and its flush.
+void PresentBlack(const plat::Rect *rects, int count) {
+    if (!WindowGone) plat::x11::FillBlack(Win, Width, Height, rects, count, 0, 0, 1);
+}
+
 uint32_t Now() {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -277,6 +282,7 @@ const plat::Backend kBackend = {
     .showWindow = ShowWindow,
     .hideWindow = HideWindow,
     .present = Present,
+    .presentBlack = PresentBlack,
     .waitEvent = WaitEvent,
     .now = Now,
     .wallSeconds = WallSeconds,

@@ -14,5 +14,6 @@ int LiveProcInstances();
 int LiveGdiObjects();  // device contexts, bitmaps, brushes, pens, fonts, icons (stock ones excluded)
 int LiveWindows();
 int FontsMade();  // faces fitted so far in this process (fonts are cached for its life)
+int ScreenPagesInMemory();  // pages of the screen surface that the kernel holds for it
 
 }  // namespace plat::test

@@ -1,7 +1,8 @@
 // The conversion every display backend makes as it presents: palette
 // indices into 32-bit pixels, enlarged by a whole factor for screens that
-// count more pixels than the platform's; and the plain copy and fill of a
-// rectangle of indices that blits and the headless backend make.
+// count more pixels than the platform's; the plain copy and fill of a
+// rectangle of indices that blits and the headless backend make; and the
+// test for black.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -147,6 +148,23 @@ void CopyIndices(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPi
 void FillIndices(uint8_t *to, size_t toPitch, int width, int height, uint8_t index) {
     if (width <= 0 || height <= 0) return;
     RowsOf(Fill{index}, to, toPitch, (size_t)width, height);
+}
+
+bool IndicesZero(const uint8_t *p, size_t n) {
+    typedef uint64_t Word __attribute__((may_alias, aligned(1)));
+    for (; n && ((uintptr_t)p & 7); --n, ++p)
+        if (*p) return false;
+    // Eight words at once: a page of black is read at the memory's pace,
+    // and anything else is found within a cache line.
+    for (; n >= 64; n -= 64, p += 64) {
+        const Word *w = (const Word *)p;
+        if (w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]) return false;
+    }
+    for (; n >= 8; n -= 8, p += 8)
+        if (*(const Word *)p) return false;
+    for (; n; --n, ++p)
+        if (*p) return false;
+    return true;
 }
 
 namespace {

@@ -399,8 +399,13 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWOR
         if (i.empty()) continue;
         const uint8_t *from = &IndexAt(sc, srcX + (i.left - target.left), srcY + (i.top - target.top));
         uint8_t *to = &IndexAt(dc, i.left, i.top);
+        const uint8_t solid = sc.solid < 0 ? 0 : same ? (uint8_t)sc.solid : translate[sc.solid];
+        if (sc.solid >= 0 && dc.screen && solid == 0) {
+            FillScreenBlack(i);  // an eraser
+            continue;
+        }
         if (sc.solid >= 0)
-            FillIndices(to, dc.width, i.width(), i.height(), same ? (uint8_t)sc.solid : translate[sc.solid]);
+            FillIndices(to, dc.width, i.width(), i.height(), solid);
         else if (same)
             CopyIndices(from, sc.width, to, dc.width, i.width(), i.height());
         else

@@ -11,7 +11,7 @@ Canvas Describe(DC &dc, Bitmap **bitmap) {
     Canvas c;
     if (!dc.memory) {
         Screen &s = TheScreen();
-        c.pixels = s.pixels.data();
+        c.pixels = s.pixels;
         c.width = s.width;
         c.height = s.height;
         c.screen = true;
@@ -69,6 +69,10 @@ void FillDevice(DC &dc, const Rect &r, uint32_t rgb) {
     for (const Rect &clip : dc.clip) {
         Rect i = Intersect(Intersect(r, clip), Rect{0, 0, c.width, c.height});
         if (i.empty()) continue;
+        if (c.screen && index == 0) {
+            FillScreenBlack(i);
+            continue;
+        }
         FillIndices(&IndexAt(c, i.left, i.top), c.width, i.width(), i.height(), index);
         Touched(c, i);
     }

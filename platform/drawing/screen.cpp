@@ -29,6 +29,9 @@ constexpr std::array<uint32_t, 256> kPalette = MakePalette();
 
 Screen g_screen;
 constexpr size_t kMaxDirty = 24;  // beyond this, rectangles are merged
+constexpr size_t kMaxBlack = 8;   // beyond this, black ones are shown as drawn
+constexpr unsigned kLookEvery = 8;  // presents between looks at the drawn pages
+unsigned g_presents = 0;
 
 bool Touches(const Rect &a, const Rect &b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
@@ -67,19 +70,30 @@ uint8_t ScreenIndex(uint32_t rgb) {
 
 Screen &TheScreen() { return g_screen; }
 
-void ResetScreen() { g_screen = Screen{}; }
+void ResetScreen() {
+    UnmapSurface();
+    g_screen = Screen{};
+    g_presents = 0;
+}
 
 bool InitScreen(int width, int height) {
+    ResetScreen();
+    g_screen.pixels = MapSurface((size_t)width, (size_t)height);
+    if (!g_screen.pixels) return false;
     g_screen.width = width;
     g_screen.height = height;
-    g_screen.pixels.assign((size_t)width * height, 0);
-    g_screen.dirty.clear();
     return true;
 }
 
-void MarkDirty(const Rect &r) {
-    Rect c = Intersect(r, Rect{0, 0, g_screen.width, g_screen.height});
-    if (c.empty()) return;
+namespace {
+
+bool Inside(const Rect &a, const Rect &b) {
+    return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
+}
+
+Rect OnScreen(const Rect &r) { return Intersect(r, Rect{0, 0, g_screen.width, g_screen.height}); }
+
+void AddDirty(const Rect &c) {
     auto &d = g_screen.dirty;
     for (Rect &e : d) {
         if (Touches(e, c)) {
@@ -101,11 +115,50 @@ void MarkDirty(const Rect &r) {
     d.push_back(c);
 }
 
+}  // namespace
+
+void MarkDirty(const Rect &r) {
+    Rect c = OnScreen(r);
+    if (c.empty()) return;
+    NoteDrawn(c);
+    AddDirty(c);
+}
+
+// A black fill is shown as black, less what is drawn on it before the
+// present, which shows from the surface; what it covers whole needs
+// showing no more than the fill.
+void FillScreenBlack(const Rect &r) {
+    Rect c = OnScreen(r);
+    if (c.empty()) return;
+    BlackenPages(c);
+    auto covered = [&](const Rect &e) { return Inside(e, c); };
+    auto &d = g_screen.dirty, &b = g_screen.black;
+    d.erase(std::remove_if(d.begin(), d.end(), covered), d.end());
+    b.erase(std::remove_if(b.begin(), b.end(), covered), b.end());
+    for (const Rect &e : b)
+        if (Inside(c, e)) return;
+    if (b.size() < kMaxBlack)
+        b.push_back(c);
+    else
+        AddDirty(c);  // shown as drawn, which it is too
+}
+
 bool PresentScreen() {
-    if (g_screen.dirty.empty() || !CurrentBackend()) return false;
-    CurrentBackend()->present(g_screen.pixels.data(), g_screen.width, kScreenPalette, g_screen.dirty.data(),
-                              (int)g_screen.dirty.size());
-    g_screen.dirty.clear();
+    Screen &s = g_screen;
+    if ((s.dirty.empty() && s.black.empty()) || !CurrentBackend()) return false;
+    for (const Rect &d : s.dirty) Subtract(s.black, d);
+    const Backend &b = *CurrentBackend();
+    if (b.presentBlack) {
+        if (!s.black.empty()) b.presentBlack(s.black.data(), (int)s.black.size());
+        b.present(s.pixels, s.width, kScreenPalette, s.dirty.data(), (int)s.dirty.size());
+    } else {
+        s.shown.assign(s.black.begin(), s.black.end());
+        s.shown.insert(s.shown.end(), s.dirty.begin(), s.dirty.end());
+        b.present(s.pixels, s.width, kScreenPalette, s.shown.data(), (int)s.shown.size());
+    }
+    s.dirty.clear();
+    s.black.clear();
+    if (++g_presents % kLookEvery == 0) LookAtDrawnPages();
     return true;
 }
 

@@ -55,9 +55,7 @@ void ExposeScreenRect(const Rect &r, HWND except) {
     Screen &s = TheScreen();
     Rect clip = Intersect(r, Rect{0, 0, s.width, s.height});
     if (clip.empty()) return;
-    for (int y = clip.top; y < clip.bottom; ++y)
-        std::fill(s.pixels.begin() + y * s.width + clip.left, s.pixels.begin() + y * s.width + clip.right, 0u);
-    MarkDirty(clip);
+    FillScreenBlack(clip);
     for (HWND t : ZOrder())
         if (t != except)
             if (Window *w = GetWin(t)) InvalidateTree(w, clip, true);

@@ -63,6 +63,11 @@ void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Re
     if (!xcb_flush(Xcb)) ConnectionLost();
 }
 
+// Goes with the present that follows at once, and its flush.
+void PresentBlack(const Rect *rects, int count) {
+    if (Drawn) FillBlack(Drawn, SurfaceWidth, SurfaceHeight, rects, count, OriginX, OriginY, Scale);
+}
+
 uint32_t Now() { return NowMs(); }
 
 long WallSeconds() { return long(time(nullptr)); }
@@ -97,6 +102,7 @@ const Backend kBackend = {
     .showWindow = ShowWindow,
     .hideWindow = HideWindow,
     .present = Present,
+    .presentBlack = PresentBlack,
     .waitEvent = WaitEvent,
     .now = Now,
     .wallSeconds = WallSeconds,

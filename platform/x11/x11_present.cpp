@@ -132,10 +132,32 @@ Segment &FreeSegment() {
     return Segments[0];
 }
 
+// Index 0 is the palette's black; other indices of black are rare enough
+// to be put as they are.
 bool AllBlack(const uint8_t *row, int pitch, const uint32_t *palette, int width, int rows) {
+    if (palette[0]) return false;
     for (int y = 0; y < rows; ++y, row += pitch)
-        for (int x = 0; x < width; ++x)
-            if (palette[row[x]]) return false;
+        if (!IndicesZero(row, size_t(width))) return false;
+    return true;
+}
+
+// The GC that fills black on the drawable, made when the drawable changes.
+void UseGcFor(xcb_drawable_t to) {
+    if (Gc && GcFor == to) return;
+    if (Gc) xcb_free_gc(C, Gc);
+    Gc = xcb_generate_id(C);
+    const uint32_t values[] = {0 /* black */, 0 /* no exposures */};
+    xcb_create_gc(C, Gc, to, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
+    GcFor = to;
+}
+
+// A rectangle of the surface clipped to width x height, in the drawable.
+bool ToDrawable(const Rect &r, int width, int height, int originX, int originY, int scale, xcb_rectangle_t *box) {
+    const int left = std::max(r.left, 0), top = std::max(r.top, 0);
+    const int right = std::min(r.right, width), bottom = std::min(r.bottom, height);
+    if (right <= left || bottom <= top) return false;
+    *box = xcb_rectangle_t{int16_t(originX + left * scale), int16_t(originY + top * scale),
+                           uint16_t((right - left) * scale), uint16_t((bottom - top) * scale)};
     return true;
 }
 
@@ -217,13 +239,7 @@ bool PresenterEvent(const xcb_generic_event_t *e) {
 void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *palette, int width, int height,
                   const Rect *rects, int count, int originX, int originY, int scale) {
     if (!D) return;
-    if (!Gc || GcFor != to) {
-        if (Gc) xcb_free_gc(C, Gc);
-        Gc = xcb_generate_id(C);
-        const uint32_t values[] = {0 /* black */, 0 /* no exposures */};
-        xcb_create_gc(C, Gc, xcb_drawable_t(to), XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
-        GcFor = xcb_drawable_t(to);
-    }
+    UseGcFor(xcb_drawable_t(to));
     const size_t rowBytes = size_t(4) * scale * scale;
     for (int i = 0; i < count; ++i) {
         const Rect &r = rects[i];
@@ -236,6 +252,22 @@ void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_
             const Rect rows{left, y, right, std::min(y + band, bottom)};
             PutBand(xcb_drawable_t(to), pixels, pitch, palette, rows, originX + left * scale, originY + y * scale,
                     scale);
+        }
+    }
+}
+
+void FillBlack(::Drawable to, int width, int height, const Rect *rects, int count, int originX, int originY,
+               int scale) {
+    if (!D) return;
+    UseGcFor(xcb_drawable_t(to));
+    constexpr int kAtOnce = 16;
+    xcb_rectangle_t boxes[kAtOnce];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (ToDrawable(rects[i], width, height, originX, originY, scale, &boxes[n])) ++n;
+        if (n == kAtOnce || (n && i == count - 1)) {
+            xcb_poly_fill_rectangle(C, xcb_drawable_t(to), Gc, uint32_t(n), boxes);
+            n = 0;
         }
     }
 }

@@ -81,6 +81,10 @@ struct Backend {
     // again (after an expose) between presents. ConvertIndices, below,
     // turns them into 32-bit pixels.
     void (*present)(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count);
+    // Optional (null: they come to present with the others): rectangles of
+    // the surface that are black, to be shown without reading the surface.
+    // Called right before present; they do not overlap its rectangles.
+    void (*presentBlack)(const Rect *rects, int count) = nullptr;
     // Waits for the next input event until the clock reaches *deadline
     // (null: no deadline). False when the deadline came first.
     bool (*waitEvent)(InputEvent *ev, const uint32_t *deadline);
@@ -124,5 +128,8 @@ void ConvertIndices(const uint8_t *pixels, int pitch, const uint32_t *palette, c
 void CopyIndices(const uint8_t *from, size_t fromPitch, uint8_t *to, size_t toPitch, int width, int height);
 // Sets a rectangle of width x height indices to index.
 void FillIndices(uint8_t *to, size_t toPitch, int width, int height, uint8_t index);
+// Whether the n indices from p are all 0, the black that starts the
+// screen's palette; read a word at a time.
+bool IndicesZero(const uint8_t *p, size_t n);
 
 }  // namespace plat

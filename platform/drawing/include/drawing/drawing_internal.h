@@ -38,8 +38,10 @@ inline void SetRegion(Region &region, const Rect &r) {
 // its colour exactly).
 struct Screen {
     int width = 0, height = 0;
-    std::vector<uint8_t> pixels;  // indices into kScreenPalette
-    std::vector<Rect> dirty;
+    uint8_t *pixels = nullptr;  // indices into kScreenPalette, width a row
+    std::vector<Rect> dirty;    // drawn on since the last present
+    std::vector<Rect> black;    // filled black since, and shown so where not in dirty
+    std::vector<Rect> shown;    // both, for a backend that takes them in one list
 };
 extern const uint32_t *const kScreenPalette;  // 256 colours, 0x00RRGGBB
 // The entry nearest to a colour (0x00RRGGBB): the standard colour when it is
@@ -56,8 +58,20 @@ void CloseDisplay();
 int ScreenWidth();
 int ScreenHeight();
 void MarkDirty(const Rect &r);
+// Makes the rectangle of the screen black, as a fill: known black until
+// drawn on, it is shown without being read.
+void FillScreenBlack(const Rect &r);
 bool InitScreen(int width, int height);
 void ResetScreen();
+// The surface's memory (screen_pages.cpp): only the pages that show
+// something are kept. The surface is mapped black; the pages of what is
+// drawn are noted; a black fill gives back the pages it covers whole; a
+// look gives back the drawn pages that are black again.
+uint8_t *MapSurface(size_t pitch, size_t rows);  // null when no memory
+void UnmapSurface();
+void NoteDrawn(const Rect &r);
+void BlackenPages(const Rect &r);
+void LookAtDrawnPages();
 
 // ---- GDI -----------------------------------------------------------------
 void InitGdi();
