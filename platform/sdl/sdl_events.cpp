@@ -176,7 +176,7 @@ bool Translate(const SDL_Event &in, InputEvent *ev) {
         return true;
     }
     case SDL_WINDOWEVENT: {
-        const DesktopWindow *d = WindowOf(e.window.windowID);
+        DesktopWindow *d = WindowOf(e.window.windowID);
         if (!d) return false;
         ev->window = d->hwnd;
         switch (e.window.event) {

@@ -17,6 +17,10 @@ struct DesktopWindow {
     uint16_t hwnd = 0;
     bool fullScreen = false;
     Rect rect{};  // the part of the screen surface it shows
+    // The window surface last presented to, and its size: a new one is
+    // presented whole first.
+    SDL_Surface *surface = nullptr;
+    int surfaceWidth = 0, surfaceHeight = 0;
 };
 
 extern std::vector<DesktopWindow> Windows;
@@ -38,11 +42,14 @@ DesktopWindow *WindowOf(uint32_t sdlWindowId);
 DesktopWindow *FullScreenWindow();
 // Copies the whole window again from the last presented surface (after an
 // expose or a new window surface).
-void RepresentWindow(const DesktopWindow &d);
+void RepresentWindow(DesktopWindow &d);
 // The window icon, or null when none was given.
 SDL_Surface *Icon();
 // Removes the SDL windows and forgets the top-levels.
 void DestroyAllWindows();
+// SDL_DestroyWindow, and on Wayland the decoration frame that SDL leaves
+// behind (sdl_wayland.cpp).
+void DestroyDesktopWindow(SDL_Window *w);
 
 void ShowWindow(const TopLevel &top);
 void HideWindow(uint16_t hwnd);

@@ -1,6 +1,7 @@
 // Black windows over the other monitors, and their input handed to the
 // full-screen window. They are drawn once, and again only when exposed.
 #include "sdl_monitors.h"
+#include "sdl_internal.h"
 
 #include <algorithm>
 #include <vector>
@@ -51,7 +52,7 @@ void MapPoint(SDL_Window *cover, SDL_Window *target, Sint32 *x, Sint32 *y) {
 
 void CoverOtherDisplays(bool on) {
     if (!on) {
-        for (SDL_Window *w : Covers) SDL_DestroyWindow(w);
+        for (SDL_Window *w : Covers) DestroyDesktopWindow(w);
         Covers.clear();
         return;
     }

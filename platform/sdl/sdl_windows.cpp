@@ -23,6 +23,7 @@ struct Shown {
     Rect rect;
     std::string title;  // UTF-8
     bool fullScreen;
+    uint16_t owner;
 };
 std::vector<Shown> Tops;
 
@@ -31,6 +32,25 @@ int LastPitch = 0;
 const uint32_t *LastPalette = nullptr;
 std::vector<uint32_t> Converted;  // a rectangle's pixels, for a window surface of another format
 std::vector<SDL_Rect> Updates;
+
+DesktopWindow *WindowOfTop(uint16_t hwnd, bool fullScreen) {
+    for (DesktopWindow &d : Windows)
+        if (d.hwnd == hwnd && d.fullScreen == fullScreen) return &d;
+    return nullptr;
+}
+
+// A dialog's window floats and stacks as a dialog: a fixed size (tiling
+// window managers float a window whose smallest and largest sizes are the
+// same), and its owner's window as its parent (xdg_toplevel.set_parent on
+// Wayland, WM_TRANSIENT_FOR on X11), so that the desktop keeps it over its
+// owner and gives the owner the focus back when it goes.
+void Settle(SDL_Window *w, const Shown &top) {
+    const int width = ToDesktop(std::max(1, top.rect.width())), height = ToDesktop(std::max(1, top.rect.height()));
+    SDL_SetWindowMinimumSize(w, width, height);
+    SDL_SetWindowMaximumSize(w, width, height);
+    if (const DesktopWindow *owner = top.owner ? WindowOfTop(top.owner, false) : nullptr)
+        SDL_SetWindowModalFor(w, owner->window);
+}
 
 SDL_Window *Create(const Shown &top) {
     Uint32 flags = top.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
@@ -45,6 +65,7 @@ SDL_Window *Create(const Shown &top) {
     }
     if (SDL_Surface *icon = Icon()) SDL_SetWindowIcon(w, icon);
     WatchX11Display(w);
+    if (!top.fullScreen) Settle(w, top);
     return w;
 }
 
@@ -59,19 +80,20 @@ void Update(DesktopWindow &d, const Shown &top) {
     if (ToScreen(x - OriginX) != top.rect.left || ToScreen(y - OriginY) != top.rect.top)
         SDL_SetWindowPosition(d.window, OriginX + ToDesktop(top.rect.left), OriginY + ToDesktop(top.rect.top));
     const int width = ToDesktop(std::max(1, top.rect.width())), height = ToDesktop(std::max(1, top.rect.height()));
-    if (w != width || h != height) SDL_SetWindowSize(d.window, width, height);
+    if (w != width || h != height) {
+        // The fixed size moves first (SDL keeps the smallest size at most
+        // the largest), then the window takes it.
+        SDL_SetWindowMinimumSize(d.window, 1, 1);
+        SDL_SetWindowMaximumSize(d.window, width, height);
+        SDL_SetWindowMinimumSize(d.window, width, height);
+        SDL_SetWindowSize(d.window, width, height);
+    }
     d.rect = top.rect;
 }
 
 void Destroy(size_t index) {
-    SDL_DestroyWindow(Windows[index].window);
+    DestroyDesktopWindow(Windows[index].window);
     Windows.erase(Windows.begin() + long(index));
-}
-
-DesktopWindow *WindowOfTop(uint16_t hwnd, bool fullScreen) {
-    for (DesktopWindow &d : Windows)
-        if (d.hwnd == hwnd && d.fullScreen == fullScreen) return &d;
-    return nullptr;
 }
 
 bool Overlap(const Rect &a, const Rect &b) {
@@ -167,10 +189,21 @@ void CopyRect(const DesktopWindow &d, SDL_Surface *s, const uint8_t *pixels, int
     Updates.push_back({dx, dy, width, height});
 }
 
-void PresentTo(const DesktopWindow &d, const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects,
+// A window surface that SDL made anew (the first, or one of a new size)
+// holds whatever its memory held, and SDL shows all of it at the next
+// update: its first update copies the whole window, so that no window is
+// ever shown with a part of it that was not drawn.
+void PresentTo(DesktopWindow &d, const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects,
                int count) {
     SDL_Surface *s = SDL_GetWindowSurface(d.window);
     if (!s) return;
+    if (s != d.surface || s->w != d.surfaceWidth || s->h != d.surfaceHeight) {
+        d.surface = s;
+        d.surfaceWidth = s->w;
+        d.surfaceHeight = s->h;
+        rects = &d.rect;
+        count = 1;
+    }
     Updates.clear();
     for (int i = 0; i < count; ++i) CopyRect(d, s, pixels, pitch, palette, rects[i]);
     if (!Updates.empty()) SDL_UpdateWindowSurfaceRects(d.window, Updates.data(), int(Updates.size()));
@@ -193,10 +226,11 @@ DesktopWindow *FullScreenWindow() {
 
 void ShowWindow(const TopLevel &top) {
     auto it = std::find_if(Tops.begin(), Tops.end(), [&](const Shown &t) { return t.hwnd == top.hwnd; });
-    if (it == Tops.end()) it = Tops.insert(Tops.end(), Shown{top.hwnd, {}, {}, false});
+    if (it == Tops.end()) it = Tops.insert(Tops.end(), Shown{top.hwnd, {}, {}, false, 0});
     it->rect = top.rect;
     it->title = top.title ? AnsiToUtf8(top.title) : "";
     it->fullScreen = top.fullScreen;
+    it->owner = top.owner;
     Reconcile();
 }
 
@@ -216,10 +250,10 @@ void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Re
     LastPixels = pixels;
     LastPitch = pitch;
     LastPalette = palette;
-    for (const DesktopWindow &d : Windows) PresentTo(d, pixels, pitch, palette, rects, count);
+    for (DesktopWindow &d : Windows) PresentTo(d, pixels, pitch, palette, rects, count);
 }
 
-void RepresentWindow(const DesktopWindow &d) {
+void RepresentWindow(DesktopWindow &d) {
     if (LastPixels) PresentTo(d, LastPixels, LastPitch, LastPalette, &d.rect, 1);
 }
 

@@ -146,7 +146,7 @@ void SyncTopLevel(Window *w) {
     if (!w || (w->style & WS_CHILD) || !CurrentBackend()) return;
     if ((w->style & WS_VISIBLE) && !w->destroying) {
         bool full = CoversScreen(w->window);
-        TopLevel t{w->hwnd, full ? w->window : w->client, w->text.c_str(), full};
+        TopLevel t{w->hwnd, full ? w->window : w->client, w->text.c_str(), full, TopLevelOf(w->owner)};
         CurrentBackend()->showWindow(t);
         // A window over the whole screen holds the keyboard and the pointer.
         if (full) CurrentBackend()->grabInput(true);

@@ -14,25 +14,7 @@ need weston
 start_x 1024x768
 fresh_profile </dev/null  # XDG_RUNTIME_DIR too, private to the test
 
-SOCKET=wubrix-test
-weston --backend=x11-backend.so --socket="$SOCKET" --idle-time=0 --width=800 --height=600 \
-    >"$WORK/weston.log" 2>&1 &
-BG_PIDS+=("$!")
-output_up() {
-    [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && OUTPUT=$(xdotool search --onlyvisible --classname weston 2>/dev/null | head -1) &&
-        [ -n "$OUTPUT" ]
-}
-wait_for output_up 30 || fail "weston did not start: $(tail -3 "$WORK/weston.log")"
-xdotool windowfocus --sync "$OUTPUT"
-
-# The program as a Wayland client only.
-start_wayland() {
-    : >"$WORK/out.log"
-    env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" "$BIN" "$@" >>"$WORK/out.log" 2>&1 &
-    PID=$!
-    BG_PIDS+=("$PID")
-}
-output_shot() { import -window "$OUTPUT" "$1" 2>/dev/null; }
+start_weston 800x600
 
 # The saver covers the output: black but for one figure. FIGURE is the
 # figure's box.

@@ -293,3 +293,30 @@ CONF
     # as connected for clients that read the current state only (SDL).
     xrandr --query >/dev/null
 }
+
+# ---- Wayland compositors -------------------------------------------------
+
+# weston with its X11 backend inside the test's Xvfb (so it has a seat, and
+# xdotool and import reach its output window), at SOCKET in the profile's
+# XDG_RUNTIME_DIR; OUTPUT is its output window. Options after the size go
+# to weston (--scale=2).
+start_weston() {
+    SOCKET=wubrix-test
+    weston --backend=x11-backend.so --socket="$SOCKET" --idle-time=0 --width="${1%x*}" --height="${1#*x}" "${@:2}" \
+        >"$WORK/weston.log" 2>&1 &
+    BG_PIDS+=("$!")
+    wait_for weston_up 30 || fail "weston did not start: $(tail -3 "$WORK/weston.log")"
+    xdotool windowfocus --sync "$OUTPUT"
+}
+weston_up() {
+    [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && OUTPUT=$(xdotool search --onlyvisible --classname weston 2>/dev/null | head -1) &&
+        [ -n "$OUTPUT" ]
+}
+# The program as a client of the compositor at SOCKET only (no DISPLAY).
+start_wayland() {
+    : >"$WORK/out.log"
+    env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" "$BIN" "$@" >>"$WORK/out.log" 2>&1 &
+    PID=$!
+    BG_PIDS+=("$PID")
+}
+output_shot() { import -window "$OUTPUT" "$1" 2>/dev/null; }

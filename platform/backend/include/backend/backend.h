@@ -56,6 +56,7 @@ struct TopLevel {
     Rect rect;  // screen coordinates
     const char *title;
     bool fullScreen;  // covers the whole screen: shown full-screen, the others drawn inside it
+    uint16_t owner = 0;  // the top-level that owns it (a dialog's), 0 when none
 };
 
 // How many input events wait, read and not yet turned into messages, at
