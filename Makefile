@@ -13,7 +13,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
 # What building and running the programs need ...
-RUN_PACKAGES = cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev \
+RUN_PACKAGES = cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev \
   fonts-liberation2 binutils-mingw-w64-x86-64 zlib1g-dev libx11-dev \
   libxext-dev libxrandr-dev libxcomposite-dev libx11-xcb-dev libxcb-shm0-dev libxcb-randr0-dev \
   libxkbcommon-dev

@@ -53,7 +53,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The libraries the programs and their modules link (SDL2, SDL2_ttf,
+# The libraries the programs and their modules link (SDL2, FreeType,
 # fontconfig, Xlib) come from dpkg-shlibdeps; the dialog's font is a package of its own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")

@@ -1,15 +1,18 @@
 // The TrueType rasteriser, the module wubrix-truetype.so: a sans serif
 // found through fontconfig, sized to Windows' dialog base units and
-// rendered by SDL_ttf without smoothing into 1-bit masks.
+// rendered by FreeType without smoothing into 1-bit masks. Text is drawn
+// from these masks a character at a time, so nothing is ever shaped.
 
-#include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <strings.h>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "backend/module.h"
 #include "build_id.h"
@@ -80,50 +83,85 @@ bool MatchFace(const char *family, bool bold, bool anyFamily, FaceFile *out) {
     return ok;
 }
 
-TTF_Font *OpenFace(const FaceFile &face, int pixels) {
-    static bool ready = TTF_WasInit() || TTF_Init() == 0;
-    if (!ready) return nullptr;
-    // At 72 dpi a point is a pixel: the size is the em in pixels.
-    TTF_Font *ttf = TTF_OpenFontIndexDPI(face.path.c_str(), pixels, face.index, 72, 72);
-    if (!ttf) return nullptr;
-    // The face's own hinting, rendered to one bit, gives the crispest
-    // small sizes (the hinting meant for one-bit output distorts them).
-    TTF_SetFontHinting(ttf, TTF_HINTING_NORMAL);
-    TTF_SetFontKerning(ttf, 0);
-    if (face.embolden) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
-    return ttf;
-}
+// FreeType's 26.6 fixed point rounded up to whole pixels.
+int Ceil26_6(FT_Pos v) { return static_cast<int>((v + 63) & -64) / 64; }
 
-// Windows' line height (ascent plus descent, accents included) is what the
-// face gives as its line spacing; SDL_ttf's own height is just the em for
-// some faces.
-int LineHeight(TTF_Font *ttf) { return std::max(TTF_FontHeight(ttf), TTF_FontLineSkip(ttf)); }
+// A face at an em size in pixels, with the metrics the layout needs.
+struct Face {
+    FT_Face ft = nullptr;
+    bool embolden = false;
+    int ascent = 0, lineHeight = 0;
+    int overhang = 0;  // what emboldening widens each glyph by
 
-int AlphabetWidth(TTF_Font *ttf) {
-    int sum = 0;
-    for (const char *p = kAlphabet; *p; p++) {
-        int advance = 0;
-        TTF_GlyphMetrics32(ttf, static_cast<uint8_t>(*p), nullptr, nullptr, nullptr, nullptr, &advance);
-        sum += advance;
+    ~Face() {
+        if (ft) FT_Done_Face(ft);
     }
+
+    bool Open(const FaceFile &file) {
+        static FT_Library library = nullptr;
+        if (!library && FT_Init_FreeType(&library) != 0) return false;
+        embolden = file.embolden;
+        return FT_New_Face(library, file.path.c_str(), file.index, &ft) == 0 && FT_IS_SCALABLE(ft);
+    }
+
+    // Windows' line height (ascent plus descent, accents included) is what
+    // the face gives as its line spacing, or its ascender to its descender
+    // where that is more.
+    bool SetPixels(int pixels) {
+        // At 72 dpi a point is a pixel: the size is the em in pixels.
+        if (FT_Set_Char_Size(ft, 0, pixels * 64, 72, 72) != 0) return false;
+        const FT_Fixed scale = ft->size->metrics.y_scale;
+        ascent = Ceil26_6(FT_MulFix(ft->ascender, scale));
+        lineHeight = std::max(Ceil26_6(FT_MulFix(ft->ascender - ft->descender, scale)),
+                              Ceil26_6(FT_MulFix(ft->height, scale)));
+        overhang = embolden ? ft->size->metrics.y_ppem / 10 : 0;
+        return true;
+    }
+
+    // Loads a glyph hinted by the face's own instructions (the hinting
+    // meant for one-bit output distorts small sizes); false when it has none.
+    bool Load(uint32_t cp) {
+        const FT_UInt index = FT_Get_Char_Index(ft, cp);
+        return index && FT_Load_Glyph(ft, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0;
+    }
+
+    int Advance(uint32_t cp) { return Load(cp) ? Ceil26_6(ft->glyph->metrics.horiAdvance) + overhang : 0; }
+};
+
+int AlphabetWidth(Face &face) {
+    int sum = 0;
+    for (const char *p = kAlphabet; *p; p++) sum += face.Advance(static_cast<uint8_t>(*p));
     return sum;
 }
 
 // The em size in pixels whose line height and rounded average character
 // width come closest to Windows' base units at the point size; ties go to
-// the size whose unrounded average is closer.
-int FitPixelSize(TTF_Font *ttf, int points) {
+// the size whose unrounded average is closer, then to the smaller size.
+// The sizes are measured closest line height first: once one is found, a
+// size whose line height alone is further off cannot win and is not
+// measured.
+int FitPixelSize(Face &face, int points) {
     const double wantWidth = kBaseWidthAt8 * points / 8, wantHeight = kBaseHeightAt8 * points / 8;
+    struct Size {
+        int px;
+        double heightError;
+    };
+    std::vector<Size> sizes;
+    for (int px = std::max(1, static_cast<int>(wantHeight / 2)); px <= wantHeight * 2 + 1; px++)
+        if (face.SetPixels(px)) sizes.push_back({px, std::fabs(face.lineHeight - wantHeight)});
+    std::sort(sizes.begin(), sizes.end(), [](const Size &a, const Size &b) {
+        return a.heightError < b.heightError || (a.heightError == b.heightError && a.px < b.px);
+    });
     int best = 0;
     double bestScore = 0, bestTie = 0;
-    for (int px = std::max(1, static_cast<int>(wantHeight / 2)); px <= wantHeight * 2 + 1; px++) {
-        if (TTF_SetFontSizeDPI(ttf, px, 72, 72) != 0) continue;
-        const double average = AlphabetWidth(ttf) / 52.0;
-        const double heightError = std::fabs(LineHeight(ttf) - wantHeight);
-        const double score = std::fabs(std::lround(average) - wantWidth) + heightError;
-        const double tie = std::fabs(average - wantWidth) + heightError;
-        if (!best || score < bestScore || (score == bestScore && tie < bestTie)) {
-            best = px;
+    for (const Size &size : sizes) {
+        if (best && size.heightError > bestScore) break;
+        face.SetPixels(size.px);
+        const double average = AlphabetWidth(face) / 52.0;
+        const double score = std::fabs(std::lround(average) - wantWidth) + size.heightError;
+        const double tie = std::fabs(average - wantWidth) + size.heightError;
+        if (!best || score < bestScore || (score == bestScore && (tie < bestTie || (tie == bestTie && size.px < best)))) {
+            best = size.px;
             bestScore = score;
             bestTie = tie;
         }
@@ -131,47 +169,62 @@ int FitPixelSize(TTF_Font *ttf, int points) {
     return best;
 }
 
-bool HasGlyph(TTF_Font *ttf, uint32_t cp) {
+bool HasGlyph(Face &face, uint32_t cp) {
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;  // controls
-    return TTF_GlyphIsProvided32(ttf, cp) != 0;
+    return FT_Get_Char_Index(face.ft, cp) != 0;
 }
 
-bool CoversAlphabet(TTF_Font *ttf) {
+bool CoversAlphabet(Face &face) {
     for (const char *p = kAlphabet; *p; p++)
-        if (!HasGlyph(ttf, static_cast<uint8_t>(*p))) return false;
+        if (!HasGlyph(face, static_cast<uint8_t>(*p))) return false;
     return true;
 }
 
+// Whether pixel x of a row of FreeType's bitmap is ink: set in a one-bit
+// bitmap, at least half dark in an embedded grey one.
+bool Inked(const FT_Bitmap &b, const uint8_t *row, int x) {
+    switch (b.pixel_mode) {
+        case FT_PIXEL_MODE_MONO: return row[x / 8] & (0x80 >> (x % 8));
+        case FT_PIXEL_MODE_GRAY2: return ((row[x / 4] >> (6 - 2 * (x % 4))) & 3) >= 2;
+        case FT_PIXEL_MODE_GRAY4: return ((row[x / 2] >> (4 - 4 * (x % 2))) & 15) >= 8;
+        case FT_PIXEL_MODE_GRAY: return row[x] >= 0x80;
+        default: return false;
+    }
+}
+
 // Renders one glyph without smoothing and keeps its inked box. top is
-// relative to the baseline until the font's ascent is settled.
-void RenderGlyph(TTF_Font *ttf, uint32_t cp, Glyph *g) {
-    int minX = 0, maxX = 0, minY = 0, maxY = 0;
-    TTF_GlyphMetrics32(ttf, cp, &minX, &maxX, &minY, &maxY, &g->advance);
-    SDL_Surface *s = TTF_RenderGlyph32_Solid(ttf, cp, SDL_Color{255, 255, 255, 255});
-    if (!s) return;
-    // SDL_ttf puts the baseline at the font's ascent, lower by what the glyph
-    // rises above it, and the pen at the left edge, right by what the glyph
-    // reaches left of it.
-    const int ascent = TTF_FontAscent(ttf);
-    const int baseRow = ascent + std::max(0, maxY - ascent), penCol = std::max(0, -minX);
-    const auto *px = static_cast<const uint8_t *>(s->pixels);
-    int x0 = s->w, x1 = -1, y0 = s->h, y1 = -1;
-    for (int y = 0; y < s->h; y++)
-        for (int x = 0; x < s->w; x++)
-            if (px[y * s->pitch + x]) {
+// relative to the baseline until the font's ascent is settled. An
+// emboldened glyph has each row smeared right by the overhang.
+void RenderGlyph(Face &face, uint32_t cp, Glyph *g) {
+    if (!face.Load(cp)) return;
+    FT_GlyphSlot slot = face.ft->glyph;
+    g->advance = Ceil26_6(slot->metrics.horiAdvance) + face.overhang;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
+    const FT_Bitmap &b = slot->bitmap;
+    const int w = b.width ? static_cast<int>(b.width) + face.overhang : 0, h = b.width ? b.rows : 0;
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; y++) {
+        const uint8_t *row = b.buffer + static_cast<long>(y) * b.pitch;
+        uint8_t *line = &px[static_cast<size_t>(y) * w];
+        for (int x = 0; x < static_cast<int>(b.width); x++) line[x] = Inked(b, row, x);
+        for (int pass = 0; pass < face.overhang; pass++)
+            for (int x = w - 1; x > 0; x--) line[x] |= line[x - 1];
+    }
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (px[y * w + x]) {
                 x0 = std::min(x0, x), x1 = std::max(x1, x);
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
-    if (x1 >= 0) {
-        g->left = x0 - penCol;
-        g->top = y0 - baseRow;
-        g->width = x1 - x0 + 1;
-        g->height = y1 - y0 + 1;
-        g->ink.resize(g->width * g->height);
-        for (int y = 0; y < g->height; y++)
-            for (int x = 0; x < g->width; x++) g->ink[y * g->width + x] = px[(y0 + y) * s->pitch + x0 + x] != 0;
-    }
-    SDL_FreeSurface(s);
+    if (x1 < 0) return;
+    g->left = slot->bitmap_left + x0;
+    g->top = y0 - slot->bitmap_top;
+    g->width = x1 - x0 + 1;
+    g->height = y1 - y0 + 1;
+    g->ink.resize(g->width * g->height);
+    for (int y = 0; y < g->height; y++)
+        std::copy_n(&px[(y0 + y) * w + x0], g->width, &g->ink[y * g->width]);
 }
 
 // Keeps only the rows of g inside the line, as Windows' fonts have them.
@@ -189,23 +242,23 @@ void CropToLine(Glyph *g, int height) {
     g->height = to - from;
 }
 
-void BuildFromFace(TTF_Font *ttf, const uint32_t *codepoints, Font *f, bool *missing) {
-    f->height = LineHeight(ttf);
+void BuildFromFace(Face &face, const uint32_t *codepoints, Font *f, bool *missing) {
+    f->height = face.lineHeight;
     // How far accented capitals rise above the baseline and descenders drop below it.
     int rise = 0, drop = 0;
     for (int c = 0; c < 256; c++) {
         Glyph &g = f->glyphs[c];
-        missing[c] = !HasGlyph(ttf, codepoints[c]);
+        missing[c] = !HasGlyph(face, codepoints[c]);
         if (missing[c]) continue;
-        RenderGlyph(ttf, codepoints[c], &g);
+        RenderGlyph(face, codepoints[c], &g);
         if (g.ink.empty()) continue;
         rise = std::max(rise, -g.top);
         if (c == 'g' || c == 'j' || c == 'p' || c == 'q' || c == 'y') drop = std::max(drop, g.top + g.height);
     }
-    // SDL_ttf's ascent often leaves a spare row under the descenders while
+    // The face's ascent often leaves a spare row under the descenders while
     // accents rise above the line: move the baseline down into it. What
     // still sticks out (a long cedilla) is cut off at the line.
-    f->ascent = std::max(TTF_FontAscent(ttf), std::min(rise, f->height - drop));
+    f->ascent = std::max(face.ascent, std::min(rise, f->height - drop));
     for (Glyph &g : f->glyphs) {
         g.top += f->ascent;
         CropToLine(&g, f->height);
@@ -221,30 +274,22 @@ WUBRIX_MODULE_EXPORT bool WubrixRasteriseFace(int points, bool bold, const uint3
         const bool anyFamily = family == kFamilies[std::size(kFamilies) - 1];
         FaceFile regular;
         if (!MatchFace(family, false, anyFamily, &regular)) continue;
-        TTF_Font *ttf = OpenFace(regular, 12);
-        if (!ttf) continue;
-        if (!CoversAlphabet(ttf)) {  // a symbol font matched for want of better
-            TTF_CloseFont(ttf);
-            continue;
-        }
+        Face face;
+        if (!face.Open(regular) || !CoversAlphabet(face)) continue;  // a symbol font matched for want of better
         // Sized on the regular face, so bold text keeps the regular height.
-        const int pixels = FitPixelSize(ttf, points);
+        const int pixels = FitPixelSize(face, points);
+        Face boldFace;
         if (bold) {
-            FaceFile boldFace;
-            if (!MatchFace(regular.family.c_str(), true, false, &boldFace)) {
-                boldFace = regular;
-                boldFace.embolden = true;
+            FaceFile file;
+            if (!MatchFace(regular.family.c_str(), true, false, &file)) {
+                file = regular;
+                file.embolden = true;
             }
-            TTF_CloseFont(ttf);
-            ttf = OpenFace(boldFace, pixels);
-            if (!ttf) continue;
+            if (!boldFace.Open(file)) continue;
         }
-        if (!pixels || TTF_SetFontSizeDPI(ttf, pixels, 72, 72) != 0) {
-            TTF_CloseFont(ttf);
-            continue;
-        }
-        BuildFromFace(ttf, codepoints, font, missing);
-        TTF_CloseFont(ttf);
+        Face &use = bold ? boldFace : face;
+        if (!pixels || !use.SetPixels(pixels)) continue;
+        BuildFromFace(use, codepoints, font, missing);
         return true;
     }
     return false;

@@ -10,7 +10,7 @@ mkdir -p "$OUT"
 the_deb
 dpkg-deb -x "$DEB" "$ROOT" || fail "the package does not unpack"
 depends=$(dpkg-deb -f "$DEB" Depends)
-for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libx11-6 fonts-liberation2; do
+for dep in libsdl2-2.0-0 libfreetype6 libfontconfig1 libx11-6 fonts-liberation2; do
     grep -q "$dep" <<<"$depends" || fail "the package does not depend on $dep: $depends"
 done
 echo "PASS: $(basename "$DEB") made, depends on $depends"

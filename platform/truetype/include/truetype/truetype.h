@@ -1,6 +1,6 @@
 // The TrueType rasteriser's entry. It is a module of its own
 // (wubrix-truetype.so), so that only a process that draws text loads
-// fontconfig, FreeType and SDL_ttf (and SDL, which SDL_ttf links).
+// fontconfig and FreeType.
 #pragma once
 
 #include <cstdint>
