@@ -47,6 +47,13 @@ const Backend *CurrentBackend();
 // the screen is not locked and ends the message loops with exit code 1.
 // Without it, or when it answers false, the program runs on.
 void SetLockQuery(bool (*isLock)());
+// Makes the fonts that a dialog template of the module draws with, its own
+// and its caption's, in a child process that starts now, so that the
+// dialog comes at once when it is first shown, without this process
+// loading the TrueType rasteriser then or mapping its libraries ever. For
+// a run that may show the dialog later; called at its start, before the
+// display is open. Once a process.
+void PrefetchDialogFonts(LPCSTR templateName);
 // True once the display is open (opening it on first call).
 bool DisplayReady();
 

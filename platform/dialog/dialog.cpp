@@ -318,6 +318,18 @@ void RegisterDialogClass() {
     RegisterClass(&wc);
 }
 
+void PrefetchDialogFonts(LPCSTR templateName) {
+    res::Blob blob;
+    res::DialogTemplate t;
+    std::string error;
+    if (!res::Find(res::RT_DIALOG, templateName, &blob) || !res::ParseDialog(blob, &t, &error)) return;
+    // Without a font of its own a dialog draws with the system font, as its caption does.
+    HFONT own = (t.style & DS_SETFONT) ? dlg::CreateTemplateFont(t) : 0;
+    const HFONT fonts[] = {own ? own : GetStockObject(SYSTEM_FONT), GetStockObject(SYSTEM_FONT)};
+    PrefetchFonts(fonts, 2);
+    if (own) DeleteObject(own);
+}
+
 }  // namespace plat
 
 using namespace plat;

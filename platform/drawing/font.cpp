@@ -36,29 +36,32 @@ void MakeBox(Glyph *g, int advance, int capTop, int baseline) {
             g->ink[y * g->width + x] = y == 0 || x == 0 || y == g->height - 1 || x == g->width - 1;
 }
 
-// The TrueType font for the point size, or null when no face can be loaded
-// (or the rasteriser itself, which then says so once).
-std::unique_ptr<Font> LoadTrueType(int points, bool bold) {
+}  // namespace
+
+bool LoadTrueType(Size size, std::unique_ptr<Font> *font) {
     static auto *rasterise =
         reinterpret_cast<RasteriseFace *>(ModuleEntry(WUBRIX_TRUETYPE_MODULE, WUBRIX_TRUETYPE_ENTRY));
-    if (!rasterise) return nullptr;
+    font->reset();
+    if (!rasterise) return false;
     uint32_t codepoints[256];
     for (int c = 0; c < 256; c++) codepoints[c] = AnsiToUnicode(static_cast<uint8_t>(c));
     auto f = std::make_unique<Font>();
     bool missing[256] = {};
-    if (!rasterise(points, bold, codepoints, f.get(), missing)) return nullptr;
+    if (!rasterise(size.points, size.bold, codepoints, f.get(), missing)) return true;
     ComputeWidths(f.get());
     const Glyph &h = f->glyphs[static_cast<uint8_t>('H')];
     const int capTop = h.ink.empty() ? f->ascent * 3 / 10 : h.top;
     for (int c = 0; c < 256; c++)
         if (missing[c]) MakeBox(&f->glyphs[c], f->aveCharWidth, capTop, f->ascent);
     ComputeWidths(f.get());
-    return f;
+    *font = std::move(f);
+    return true;
 }
 
+namespace {
+
 struct CacheEntry {
-    int points;
-    bool bold;
+    Size size;
     Font *font;
     std::unique_ptr<Font> owned;  // null when the entry is the built-in font
 };
@@ -66,6 +69,19 @@ struct CacheEntry {
 std::vector<CacheEntry> &Cache() {
     static std::vector<CacheEntry> cache;
     return cache;
+}
+
+Font *Cached(Size size) {
+    for (const CacheEntry &e : Cache())
+        if (e.size.points == size.points && e.size.bold == size.bold) return e.font;
+    return nullptr;
+}
+
+// Caches a font made for a size, the built-in font when there is none.
+Font *Add(Size size, std::unique_ptr<Font> f) {
+    Font *result = f ? f.get() : OpenBuiltin(size.bold);
+    Cache().push_back({size, result, std::move(f)});
+    return result;
 }
 
 }  // namespace
@@ -88,20 +104,24 @@ Font *OpenBuiltin(bool bold) {
     return f.get();
 }
 
-Font *Open(const char *face, int points, bool bold) {
+Size SizeOf(const char *face, int points, bool bold) {
     // "System" is Windows 3.1's caption font, a bold sans serif; every
-    // other face name gets the same sans serif.
-    if (face && strcasecmp(face, "System") == 0) bold = true;
-    // A damaged dialog template may ask for thousands of points; a face of
-    // that size would take minutes and gigabytes to build, so sizes stop at
-    // two inches.
-    points = std::clamp(points, 1, kLargestPoints);
-    for (const CacheEntry &e : Cache())
-        if (e.points == points && e.bold == bold) return e.font;
-    std::unique_ptr<Font> f = LoadTrueType(points, bold);
-    Font *result = f ? f.get() : OpenBuiltin(bold);
-    Cache().push_back({points, bold, result, std::move(f)});
-    return result;
+    // other face name gets the same sans serif. A damaged dialog template
+    // may ask for thousands of points; a face of that size would take
+    // minutes and gigabytes to build, so sizes stop at two inches.
+    return {std::clamp(points, 1, kLargestPoints), bold || (face && strcasecmp(face, "System") == 0)};
+}
+
+Font *Open(const char *face, int points, bool bold) {
+    const Size size = SizeOf(face, points, bold);
+    if (Font *f = Cached(size)) return f;
+    // What a child made ahead joins the cache with the first font not in it.
+    for (Prefetched &p : TakePrefetched())
+        if (!Cached(p.size)) Add(p.size, std::move(p.font));
+    if (Font *f = Cached(size)) return f;
+    std::unique_ptr<Font> f;
+    LoadTrueType(size, &f);
+    return Add(size, std::move(f));
 }
 
 int Height(const Font *f) { return f->height; }

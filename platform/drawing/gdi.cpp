@@ -239,6 +239,13 @@ COLORREF SysColor(int index) {
     return kScheme[index];
 }
 
+void PrefetchFonts(const HFONT *fonts, int count) {
+    std::vector<font::Request> requests;
+    for (int i = 0; i < count; i++)
+        if (Object *f = Get(fonts[i], Kind::Font)) requests.push_back({f->face.c_str(), f->points, f->bold});
+    font::Prefetch(requests.data(), static_cast<int>(requests.size()));
+}
+
 HDC OpenScreenDC(int originX, int originY, const Region &clip) {
     HDC h = NewDC(false);
     if (!h) return 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 
 extern const uint8_t wubrix_res[];
@@ -59,6 +60,11 @@ int main(int argc, char **argv) {
     HINSTANCE previous = 0;
     const plat::Backend *backend = plat::ChooseBackend(runMode ? plat::Showing::Cover : plat::Showing::Windows);
     HINSTANCE instance = plat::Start(backend, wubrix_res, wubrix_res_size, runMode ? &previous : nullptr);
+    // The saver shows no text until a key brings up the password prompt,
+    // which must come at once: its fonts are made meanwhile, by a child
+    // process, so that the saver neither waits for them then nor holds the
+    // rasteriser's libraries.
+    if (runMode && !previous) plat::PrefetchDialogFonts(MAKEINTRESOURCE(DLG_GETPASSWORD));
     // A protected saver that cannot hold the input is no lock.
     plat::SetLockQuery([] { return ProtectionRemembered != 0; });
     plat::SetProgramIcon(LoadIcon(instance, "WUBRIX"));

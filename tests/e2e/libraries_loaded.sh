@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What each run loads: the saver on an X display maps neither the SDL
-# backend's module nor SDL, SDL_ttf, fontconfig or FreeType, nor libXcursor;
-# a protected saver's prompt loads the TrueType rasteriser and its
-# libraries (SDL_ttf brings the SDL library with it) when it first draws
-# text, and still not the SDL backend; the settings load the SDL backend;
-# the hack loads none of them.
+# backend's module nor SDL, fontconfig or FreeType, nor libXcursor, nor the
+# TrueType rasteriser, not even with its prompt up: a child process made
+# the prompt's fonts at the start, and it has gone, leaving the saver no
+# child. The settings load the SDL backend and the rasteriser (fontconfig
+# and FreeType); no run loads HarfBuzz, as no text is shaped. The hack
+# loads none of them.
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 need import
 
@@ -21,16 +22,18 @@ maps_all() {
     shift 2
     for lib in "$@"; do mapped "$pid" | grep -q "$lib" || fail "$what does not map $lib"; done
 }
-SDL=(/wubrix-sdl.so /libSDL2-2 /libSDL2_ttf /libfontconfig /libfreetype /libXcursor /wubrix-truetype.so)
+SDL=(/wubrix-sdl.so /libSDL2-2 /libfontconfig /libfreetype /libXcursor /wubrix-truetype.so)
+NEVER=(/libSDL2_ttf /libharfbuzz)
 
 start_x 800x600
 protected_profile Secret
 start_saver
-maps_none "$PID" "the saver on X" "${SDL[@]}"
+maps_none "$PID" "the saver on X" "${SDL[@]}" "${NEVER[@]}"
 xdotool key a
 wait_for dialog_up 5 || fail "no prompt after a key"
-maps_all "$PID" "the saver's prompt" /wubrix-truetype.so /libfontconfig /libfreetype
-maps_none "$PID" "the saver's prompt" /wubrix-sdl.so
+maps_none "$PID" "the saver's prompt" "${SDL[@]}" "${NEVER[@]}"
+children=$(pgrep -P "$PID")
+[ -z "$children" ] || fail "the saver has child processes: $(ps -o pid,stat,args -p "$children")"
 xdotool type --delay 40 Secret
 xdotool key Return
 wait_end 3 || fail "the right password did not end the saver"
@@ -38,7 +41,8 @@ wait_end 3 || fail "the right password did not end the saver"
 
 start /c
 wait_windows 1 || fail "the settings dialog did not open: $(tail -1 "$WORK/out.log")"
-maps_all "$PID" "the settings" /wubrix-sdl.so /libSDL2-2 /wubrix-truetype.so
+maps_all "$PID" "the settings" /wubrix-sdl.so /libSDL2-2 /wubrix-truetype.so /libfontconfig /libfreetype
+maps_none "$PID" "the settings" "${NEVER[@]}"
 xdotool key Escape
 wait_end 3 || fail "Esc did not end the settings"
 
@@ -49,4 +53,4 @@ drawn() { shot "$WORK/w.png" "$WID" && [ "$(count_colour "$WORK/w.png" '#123456'
 wait_for drawn 5 || fail "the hack drew nothing"
 maps_none "$hack" "the hack" "${SDL[@]}"
 [ -s "$WORK/out.log" ] && fail "the program said: $(cat "$WORK/out.log")"
-echo "PASS: the saver on X loads no SDL, its prompt the rasteriser alone, the settings SDL"
+echo "PASS: the saver on X loads no SDL and no rasteriser, not even for its prompt; the settings SDL and the rasteriser"

@@ -84,5 +84,7 @@ COLORREF SysColor(int index);
 uint32_t ToPixel(COLORREF c);
 int GdiObjectCount();
 void ForgetIcons();  // the icons loaded from the module
+// Makes the fonts of these font objects ahead (font::Prefetch).
+void PrefetchFonts(const HFONT *fonts, int count);
 
 }  // namespace plat

@@ -17,6 +17,21 @@ struct Font;
 // face name gets the same sans serif. Never fails: falls back to the
 // built-in font. Fonts are cached; callers never close them.
 Font *Open(const char *face, int points, bool bold);
+// What Open is asked for.
+struct Request {
+    const char *face;
+    int points;
+    bool bold;
+};
+// Makes the fonts that Open would make for the requests in a child process
+// that starts now, while this process goes on: Open then takes the child's
+// glyphs for them, and this process maps neither the TrueType rasteriser
+// nor its libraries for them. For a run that shows no text for a while and
+// then must show a dialog at once (a locked saver's password prompt).
+// Once a process, and only while it runs one thread (the child of a process
+// with more may not safely load libraries); a font the child could not
+// make, Open makes as usual.
+void Prefetch(const Request *requests, int count);
 // The built-in bitmap font itself (a 13-pixel line at any point size).
 Font *OpenBuiltin(bool bold);
 // The height of a line, the ascent, the average character width (the width
