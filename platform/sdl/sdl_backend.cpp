@@ -34,15 +34,11 @@ bool HaveIcon = false;
 SDL_Surface *IconSurface = nullptr;
 
 // The scale of the screen surface on this desktop (see display_scale.h):
-// the DPI is Xft.dpi on X11, where toolkits take it from, and the display's
-// on Wayland.
+// the DPI is Xft.dpi on X11, where toolkits take it from; none on Wayland.
 int DesktopScale(int width, int height) {
-    float dpi = 0;
-    if (OnWayland) {
-        if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
-    } else {
-        dpi = float(X11XftDpi());
-    }
+    // Wayland outputs scale for their density themselves (the windows are
+    // high-DPI ones), and may report no size to take a DPI from.
+    const float dpi = OnWayland ? 0 : float(X11XftDpi());
     std::string complaint;
     int scale = ChooseScale(std::getenv("WUBRIX_SCALE"), dpi, width, height, &complaint);
     if (!complaint.empty()) std::fprintf(stderr, "wubrix: %s\n", complaint.c_str());
@@ -83,6 +79,9 @@ bool Open(int *width, int *height, char *err, int errSize) {
     // one.
     const bool wantWayland = asked ? std::strncmp(asked, "wayland", 7) == 0 : !haveX11;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, wantWayland ? "1" : "0");
+    // The accelerated surface is drawn by SDL's renderer, which enlarges it
+    // onto a scaled output: pixel by pixel, as the X11 backend does.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_Rect bounds;
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetDisplayBounds(0, &bounds) != 0) {
         std::snprintf(err, size_t(errSize), "cannot open the display: %s (DISPLAY=%s)", SDL_GetError(), x11 ? x11 : "");

@@ -56,6 +56,11 @@ SDL_Window *Create(const Shown &top) {
     Uint32 flags = top.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                                         SDL_WINDOW_SKIP_TASKBAR
                                   : 0;
+    // On a scaled Wayland output the window takes the output's scale: SDL
+    // attaches its buffers at that scale and its renderer enlarges each
+    // pixel of the window surface to a square (nearest neighbour, see
+    // Open), so the compositor stretches nothing.
+    if (OnWayland) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     Rect r = top.fullScreen ? Rect{0, 0, ScreenWidth, ScreenHeight} : top.rect;
     SDL_Window *w = SDL_CreateWindow(top.title.c_str(), OriginX + ToDesktop(r.left), OriginY + ToDesktop(r.top),
                                      ToDesktop(std::max(1, r.width())), ToDesktop(std::max(1, r.height())), flags);
