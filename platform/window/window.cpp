@@ -1,5 +1,5 @@
-// The window table: handles, creation and destruction, the window tree and
-// z-order, visibility and enabled state, window words and window text.
+// Windows made and destroyed, enabled and shown, their relatives, words
+// and text.
 #include <algorithm>
 
 #include "platform.h"
@@ -11,174 +11,15 @@
 
 namespace plat {
 
-namespace {
-
-// A handle is a slot index in its low 10 bits and a generation above, so
-// that a handle of a destroyed window is caught rather than reused.
-constexpr int kSlotBits = 10;
-constexpr int kSlots = 1 << kSlotBits;
-
-Window *g_slots[kSlots];
-uint8_t g_generation[kSlots];
-std::vector<HWND> g_zorder;  // top-level windows, the front first
-QueueHooks g_queueHooks;
-
-HWND AllocHandle(Window *w) {
-    for (int i = 1; i < kSlots; ++i) {
-        if (!g_slots[i]) {
-            g_generation[i] = (uint8_t)((g_generation[i] % 63) + 1);
-            g_slots[i] = w;
-            return (HWND)((g_generation[i] << kSlotBits) | i);
-        }
-    }
-    return 0;
-}
-
-void FreeHandle(HWND h) { g_slots[h & (kSlots - 1)] = nullptr; }
-
-}  // namespace
-
-void RaiseTopLevel(HWND hwnd) {
-    Window *w = GetWin(hwnd);
-    auto it = std::find(g_zorder.begin(), g_zorder.end(), hwnd);
-    if (it == g_zorder.end()) return;
-    g_zorder.erase(it);
-    // Topmost windows stay in front of the others; owned windows in front of
-    // their owner (a dialog over the topmost saver window is in front).
-    bool topmost = w->exStyle & WS_EX_TOPMOST;
-    if (!topmost && w->owner) {
-        for (HWND o = w->owner; o; o = GetWin(o) ? GetWin(o)->owner : 0)
-            if (GetWin(o) && (GetWin(o)->exStyle & WS_EX_TOPMOST)) topmost = true;
-    }
-    size_t pos = 0;
-    if (!topmost)
-        while (pos < g_zorder.size() && GetWin(g_zorder[pos]) && (GetWin(g_zorder[pos])->exStyle & WS_EX_TOPMOST))
-            ++pos;
-    g_zorder.insert(g_zorder.begin() + pos, hwnd);
-}
-
-void ShowInternal(Window *w, bool show, bool activate) {
-    bool visible = w->style & WS_VISIBLE;
-    if (visible == show) {
-        if (show && activate && !(w->style & WS_CHILD)) ActivateWindow(w->hwnd);
-        return;
-    }
-    if (!w->destroying) SendMessage(w->hwnd, WM_SHOWWINDOW, show, 0);
-    if (!GetWin(w->hwnd)) return;
-    if (show) {
-        w->style |= WS_VISIBLE;
-        if (!(w->style & WS_CHILD)) {
-            RaiseTopLevel(w->hwnd);
-            SyncTopLevel(w);
-        }
-        InvalidateTree(w, w->window, true);
-        if (!(w->style & WS_CHILD)) {
-            if (activate) ActivateWindow(w->hwnd);
-            if (g_queueHooks.windowAppeared) g_queueHooks.windowAppeared();
-        }
-    } else {
-        Rect was = w->window;
-        w->style &= ~WS_VISIBLE;
-        if (!(w->style & WS_CHILD)) SyncTopLevel(w);
-        HWND f = GetFocus();
-        if (f && (f == w->hwnd || IsChild(w->hwnd, f))) SetFocus(0);
-        if (ActiveWindow() == w->hwnd) {
-            HWND next = w->owner && IsWindowVisible(w->owner) ? w->owner : 0;
-            if (!next)
-                for (HWND t : g_zorder)
-                    if (t != w->hwnd && IsWindowVisible(t)) {
-                        next = t;
-                        break;
-                    }
-            ActivateWindow(next);
-        }
-        ExposeScreenRect(was, w->hwnd);
-    }
-}
-
-Window *GetWin(HWND hwnd) {
-    int slot = hwnd & (kSlots - 1);
-    if (!hwnd || !g_slots[slot]) return nullptr;
-    if ((hwnd >> kSlotBits) != g_generation[slot]) return nullptr;
-    return g_slots[slot];
-}
-
-HWND TopLevelOf(HWND hwnd) {
-    Window *w = GetWin(hwnd);
-    while (w && (w->style & WS_CHILD) && GetWin(w->parent)) w = GetWin(w->parent);
-    return w ? w->hwnd : 0;
-}
-
-const std::vector<HWND> &ZOrder() { return g_zorder; }
-
-bool ClassInUse(int classIndex) {
-    for (int s = 1; s < kSlots; ++s)
-        if (g_slots[s] && g_slots[s]->classIndex == classIndex) return true;
-    return false;
-}
-
-bool CoversScreen(const Rect &r) {
-    return r.left <= 0 && r.top <= 0 && r.right >= ScreenWidth() && r.bottom >= ScreenHeight();
-}
-
-bool DesktopFramesTopLevels() {
-    if (!CurrentBackend() || !CurrentBackend()->desktopFrames) return false;
-    for (HWND t : g_zorder) {
-        Window *w = GetWin(t);
-        if (w && (w->style & WS_VISIBLE) && CoversScreen(w->window)) return false;
-    }
-    return true;
-}
-
-bool IsReallyVisible(const Window *w) {
-    for (; w; w = GetWin(w->parent))
-        if (!(w->style & WS_VISIBLE)) return false;
-    return true;
-}
-
-bool IsReallyEnabled(const Window *w) {
-    for (; w; w = (w->style & WS_CHILD) ? GetWin(w->parent) : nullptr)
-        if (w->style & WS_DISABLED) return false;
-    return true;
-}
-
-void SyncTopLevel(Window *w) {
-    if (!w || (w->style & WS_CHILD) || !CurrentBackend()) return;
-    if ((w->style & WS_VISIBLE) && !w->destroying) {
-        bool full = CoversScreen(w->window);
-        TopLevel t{w->hwnd, full ? w->window : w->client, w->text.c_str(), full, TopLevelOf(w->owner)};
-        CurrentBackend()->showWindow(t);
-        // A window over the whole screen holds the keyboard and the pointer.
-        if (full) CurrentBackend()->grabInput(true);
-    } else {
-        CurrentBackend()->hideWindow(w->hwnd);
-    }
-}
-
 void DestroyAllWindows() {
-    std::vector<HWND> tops = g_zorder;
+    std::vector<HWND> tops = ZOrder();
     for (HWND t : tops) DestroyWindow(t);
 }
 
-namespace test {
-int LiveWindows() {
-    int n = 0;
-    for (Window *w : g_slots) n += w != nullptr;
-    return n;
-}
-}  // namespace test
-
 void ResetWindows() {
-    for (int i = 0; i < kSlots; ++i) {
-        delete g_slots[i];
-        g_slots[i] = nullptr;
-    }
-    g_zorder.clear();
-    g_queueHooks = QueueHooks{};
+    ResetWindowTable();
     ResetClasses();
 }
-
-void SetQueueHooks(const QueueHooks &hooks) { g_queueHooks = hooks; }
 
 }  // namespace plat
 
@@ -221,7 +62,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
         parentWin->children.push_back(w->hwnd);
     } else {
         w->owner = TopLevelOf(parent);
-        g_zorder.push_back(w->hwnd);
+        AddTopLevel(w->hwnd);
     }
     w->window = Rect{x, y, x + std::max(0, cx), y + std::max(0, cy)};
     w->desktopFrame = !(style & WS_CHILD) && DesktopFramesTopLevels() && !CoversScreen(w->window);
@@ -263,7 +104,7 @@ BOOL DestroyWindow(HWND hwnd) {
     w->destroying = true;
     if (!(w->style & WS_CHILD)) {
         std::vector<HWND> owned;
-        for (HWND t : g_zorder)
+        for (HWND t : ZOrder())
             if (GetWin(t) && GetWin(t)->owner == hwnd) owned.push_back(t);
         for (HWND t : owned) DestroyWindow(t);
     }
@@ -273,40 +114,19 @@ BOOL DestroyWindow(HWND hwnd) {
     std::vector<HWND> kids = w->children;
     for (HWND c : kids) DestroyWindow(c);
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
-    if (g_queueHooks.windowDestroyed) g_queueHooks.windowDestroyed(hwnd);
+    if (TheQueueHooks().windowDestroyed) TheQueueHooks().windowDestroyed(hwnd);
     ForgetSystemMenu(hwnd);
     if (Window *p = GetWin(w->parent)) {
         auto &ch = p->children;
         ch.erase(std::remove(ch.begin(), ch.end(), hwnd), ch.end());
     }
     if (!(w->style & WS_CHILD)) {
-        g_zorder.erase(std::remove(g_zorder.begin(), g_zorder.end(), hwnd), g_zorder.end());
+        RemoveTopLevel(hwnd);
         if (CurrentBackend()) CurrentBackend()->hideWindow(hwnd);
     }
     FreeHandle(hwnd);
     delete w;
     return TRUE;
-}
-
-BOOL IsWindow(HWND hwnd) { return GetWin(hwnd) != nullptr; }
-
-BOOL IsChild(HWND parent, HWND hwnd) {
-    Window *w = GetWin(hwnd);
-    while (w && (w->style & WS_CHILD)) {
-        if (w->parent == parent) return TRUE;
-        w = GetWin(w->parent);
-    }
-    return FALSE;
-}
-
-BOOL IsWindowVisible(HWND hwnd) {
-    Window *w = GetWin(hwnd);
-    return w && IsReallyVisible(w);
-}
-
-BOOL IsWindowEnabled(HWND hwnd) {
-    Window *w = GetWin(hwnd);
-    return w && !(w->style & WS_DISABLED);
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
@@ -345,7 +165,7 @@ HWND GetWindow(HWND hwnd, UINT rel) {
     if (!w) return 0;
     if (rel == GW_OWNER) return (w->style & WS_CHILD) ? 0 : w->owner;
     if (rel == GW_CHILD) return w->children.empty() ? 0 : w->children.front();
-    const std::vector<HWND> *list = &g_zorder;
+    const std::vector<HWND> *list = &ZOrder();
     if (w->style & WS_CHILD) {
         Window *p = GetWin(w->parent);
         if (!p) return 0;
@@ -433,8 +253,3 @@ int GetWindowText(HWND hwnd, LPSTR buf, int size) {
 
 int GetWindowTextLength(HWND hwnd) { return (int)SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0); }
 
-LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window *w = GetWin(hwnd);
-    if (!w || !w->proc) return 0;
-    return w->proc(hwnd, msg, wParam, lParam);
-}

@@ -4,6 +4,24 @@
 
 namespace plat {
 
+void VisibleRegion(const Window *w, bool wholeWindow, Region *visible) {
+    Region &region = *visible;
+    SetRegion(region, wholeWindow ? w->window : w->client);
+    ClipRegion(region, Rect{0, 0, ScreenWidth(), ScreenHeight()});
+    const Window *top = w;
+    for (const Window *p = w; p && (p->style & WS_CHILD); p = GetWin(p->parent)) {
+        Window *parent = GetWin(p->parent);
+        if (!parent) break;
+        ClipRegion(region, parent->client);
+        top = parent;
+    }
+    for (HWND t : ZOrder()) {
+        if (t == top->hwnd) break;
+        Window *above = GetWin(t);
+        if (above && (above->style & WS_VISIBLE)) Subtract(region, above->window);
+    }
+}
+
 HDC OpenWindowDC(HWND hwnd, bool wholeWindow, const Rect *clipClient) {
     // Kept from call to call, as the device context's own region is: a
     // tick's drawing allocates nothing.

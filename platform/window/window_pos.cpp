@@ -45,6 +45,45 @@ HWND HitTest(int x, int y) {
     return 0;
 }
 
+void ShowInternal(Window *w, bool show, bool activate) {
+    bool visible = w->style & WS_VISIBLE;
+    if (visible == show) {
+        if (show && activate && !(w->style & WS_CHILD)) ActivateWindow(w->hwnd);
+        return;
+    }
+    if (!w->destroying) SendMessage(w->hwnd, WM_SHOWWINDOW, show, 0);
+    if (!GetWin(w->hwnd)) return;
+    if (show) {
+        w->style |= WS_VISIBLE;
+        if (!(w->style & WS_CHILD)) {
+            RaiseTopLevel(w->hwnd);
+            SyncTopLevel(w);
+        }
+        InvalidateTree(w, w->window, true);
+        if (!(w->style & WS_CHILD)) {
+            if (activate) ActivateWindow(w->hwnd);
+            if (TheQueueHooks().windowAppeared) TheQueueHooks().windowAppeared();
+        }
+    } else {
+        Rect was = w->window;
+        w->style &= ~WS_VISIBLE;
+        if (!(w->style & WS_CHILD)) SyncTopLevel(w);
+        HWND f = GetFocus();
+        if (f && (f == w->hwnd || IsChild(w->hwnd, f))) SetFocus(0);
+        if (ActiveWindow() == w->hwnd) {
+            HWND next = w->owner && IsWindowVisible(w->owner) ? w->owner : 0;
+            if (!next)
+                for (HWND t : ZOrder())
+                    if (t != w->hwnd && IsWindowVisible(t)) {
+                        next = t;
+                        break;
+                    }
+            ActivateWindow(next);
+        }
+        ExposeScreenRect(was, w->hwnd);
+    }
+}
+
 }  // namespace plat
 
 using namespace plat;

@@ -12,10 +12,17 @@ int FindClass(LPCSTR name);  // the class's index, -1 when none
 const WindowClass &ClassAt(int index);
 void ResetClasses();
 
-// The window table (window.cpp).
+// The window table (window_table.cpp): handles of the windows made, the
+// z-order's list, the table emptied at the end, the queue's hooks.
+HWND AllocHandle(Window *w);  // 0 when the table is full
+void FreeHandle(HWND hwnd);
+void AddTopLevel(HWND hwnd);  // at the back of the z-order
+void RemoveTopLevel(HWND hwnd);
+void ResetWindowTable();
+const QueueHooks &TheQueueHooks();
 bool ClassInUse(int classIndex);  // some live window is of this class
 void RaiseTopLevel(HWND hwnd);    // in front, behind any topmost window
-void ShowInternal(Window *w, bool show, bool activate);
+void ShowInternal(Window *w, bool show, bool activate);  // window_pos.cpp
 
 // Geometry (window_pos.cpp).
 void OffsetTree(Window *w, int dx, int dy);
