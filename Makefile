@@ -15,7 +15,7 @@ JOBS ?= $(shell nproc)
 # What building and running the programs need ...
 RUN_PACKAGES = cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev \
   fonts-liberation2 binutils-mingw-w64-x86-64 zlib1g-dev libx11-dev \
-  libxext-dev libxrandr-dev libxcomposite-dev libx11-xcb-dev libxcb-shm0-dev libxcb-randr0-dev \
+  libxext-dev libxrandr-dev libxcomposite-dev libxdamage-dev libx11-xcb-dev libxcb-shm0-dev libxcb-randr0-dev \
   libxkbcommon-dev
 # ... and what the tests, the sanitizer and fuzz builds and the README's
 # pictures add.
@@ -23,7 +23,7 @@ TEST_PACKAGES = googletest libgtest-dev libgif-dev libxfixes-dev libxss-dev \
   xvfb xdotool x11-utils x11-xserver-utils imagemagick clang libclang-rt-14-dev \
   dpkg-dev man-db lintian appstream desktop-file-utils \
   xss-lock xautolock xsecurelock xserver-xorg-core xserver-xorg-video-dummy weston \
-  libxtst-dev xscreensaver-data strace sway jq
+  libxtst-dev xscreensaver-data strace sway jq picom
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

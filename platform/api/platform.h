@@ -41,12 +41,25 @@ void KeepMemoryPrivate();
 bool IconArgb32(HICON icon, uint32_t *argb);
 
 const Backend *CurrentBackend();
-// Asked when the backend could not hold the keyboard and the pointer for a
-// full-screen window (InputEvent::InputRefused): true when the program is a
-// lock, which then must not pose as one. The platform says on stderr that
-// the screen is not locked and ends the message loops with exit code 1.
-// Without it, or when it answers false, the program runs on.
-void SetLockQuery(bool (*isLock)());
+// What the program does when the platform cannot keep up what a lock
+// needs; the platform only reports. Either may be null: the program then
+// runs on, or ends with 0.
+struct LockPolicy {
+    // The backend has not held the keyboard and the pointer for a
+    // full-screen window for 3 s; held says what another program holds
+    // (HELD_KEYBOARD, HELD_POINTER or both). Called from the message queue,
+    // once; the program may end its loops (PostQuitMessage).
+    void (*inputRefused)(unsigned held);
+    // The display went away under the program (its server ended, or
+    // another client cut the connection), named by display: says so and
+    // gives the exit code. The process then ends at once, from wherever it
+    // was.
+    int (*displayLost)(const char *display);
+};
+void SetLockPolicy(const LockPolicy &policy);
+// Called by a backend whose display is gone: the policy's word, then the
+// end of the process with its code (without a policy: one line, code 0).
+[[noreturn]] void DisplayLost(const char *display);
 // Makes the fonts that a dialog template of the module draws with, its own
 // and its caption's, in a child process that starts now, so that the
 // dialog comes at once when it is first shown, without this process

@@ -288,7 +288,12 @@ void FocusIn(uint16_t hwnd) { PushKind(InputEvent::FocusIn, 0, 0, 0, hwnd); }
 
 void CloseWindow(uint16_t hwnd) { PushKind(InputEvent::Close, 0, 0, 0, hwnd); }
 
-void InputRefused() { PushKind(InputEvent::InputRefused); }
+void InputRefused(unsigned held) {
+    InputEvent ev;
+    ev.kind = InputEvent::InputRefused;
+    ev.held = held;
+    Push(ev);
+}
 
 uint32_t Pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= g_state.config.width || y >= g_state.config.height || g_state.frame.empty()) return 0;

@@ -2,13 +2,13 @@
 // window messages, paint and timer messages, in the order Windows gives
 // them; SendMessage, TranslateMessage and DispatchMessage.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string>
 #include <strings.h>
 
 #include "backend/cp1252.h"
+#include "backend/lock_policy.h"
 #include "queue/queue_internal.h"
 
 namespace plat {
@@ -20,7 +20,6 @@ std::deque<InputEvent> g_input;
 bool g_quitPosted;
 int g_quitCode;
 bool g_forcedQuit;  // the display went away or a signal asked us to end
-bool (*g_isLock)();
 DWORD g_messageTime;
 std::vector<std::string> g_registered;
 
@@ -103,10 +102,7 @@ void HandleWindowEvent(const InputEvent &ev) {
         break;
     case InputEvent::Quit: g_forcedQuit = true; break;
     case InputEvent::InputRefused:
-        if (!g_isLock || !g_isLock()) break;
-        std::fprintf(stderr, "wubrix: another program holds the keyboard; the screen is not locked\n");
-        g_forcedQuit = true;
-        g_quitCode = 1;
+        if (CurrentLockPolicy().inputRefused) CurrentLockPolicy().inputRefused(ev.held);
         break;
     default: break;
     }
@@ -328,7 +324,7 @@ bool TakeMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove) {
             g_messageTime = msg->time;
             return true;
         }
-        if (!g_posted.empty() || g_forcedQuit) return TakeMessage(msg, filter, first, last, remove);
+        if (!g_posted.empty() || g_quitPosted || g_forcedQuit) return TakeMessage(msg, filter, first, last, remove);
     }
     if (!first || (WM_PAINT >= first && WM_PAINT <= last)) {
         for (HWND t : ZOrder()) {
@@ -372,7 +368,7 @@ void ResetMessageState() {
     g_input.clear();
     g_quitPosted = g_forcedQuit = false;
     g_quitCode = 0;
-    g_isLock = nullptr;
+    SetLockPolicy({});
     g_registered.clear();
     ResetKeyState();
     g_pendingChar = PendingChar{};
@@ -380,8 +376,6 @@ void ResetMessageState() {
     g_lastMouseX = g_lastMouseY = -1;
     g_polled = false;
 }
-
-void SetLockQuery(bool (*isLock)()) { g_isLock = isLock; }
 
 void InitQueue() {
     // The window manager tells the queue of windows that go (their

@@ -39,7 +39,7 @@ bool Open(int *width, int *height, char *err, int errSize) {
 }
 
 void Close() {
-    Hold(false);
+    HoldInput(false);
     RemoveQuitSignals();
     PresenterClose();
     Disconnect();
@@ -86,9 +86,9 @@ void SetPointer(int x, int y) {
     XFlush(Dpy);
 }
 
-void SetPointerVisible(bool visible) { SetPointerHidden(!visible); }
+void SetPointerVisible(bool visible) { HideCoverPointer(!visible); }
 
-bool GrabInput(bool on) { return Hold(on); }
+bool GrabInput(bool on) { return HoldInput(on); }
 
 void Beep() {
     XBell(Dpy, 0);

@@ -1,19 +1,13 @@
-// The X connection and the cover. The cover is an override-redirect
-// window (no window manager answers for it, so it shows at once), black
-// from the server's own background before anything is drawn, over the
-// whole X screen: the primary monitor shows the surface, the others stay
-// black. It is raised again whenever another window comes above it, and
-// made again when another client destroys it. Where the Composite
-// extension is present, the surface is drawn in a second such window in
-// the compositing overlay, above every other window (override-redirect
-// ones too); the cover below it keeps the focus and the grabs, and is what
-// other clients see of the program in the window tree. A protocol error is
-// logged and the program carries on; a lost connection ends it at once.
-// The connection's events are read through XCB (x11_events.cpp), so that
-// Xlib's flushes write and read nothing more.
+// The X connection: its error handlers, the primary monitor's place on the
+// screen, and the cover made as soon as the connection is open
+// (x11_cover.cpp). A protocol error is logged and the program carries on;
+// a lost connection ends it at once. The connection's events are read
+// through XCB (x11_events.cpp), so that Xlib's flushes write and read
+// nothing more.
 #include "x11_internal.h"
 
-#include <X11/Xatom.h>
+#include "platform.h"
+
 #include <X11/Xutil.h>
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xrandr.h>
@@ -31,17 +25,13 @@ namespace plat::x11 {
 
 Display *Dpy = nullptr;
 xcb_connection_t *Xcb = nullptr;
-::Window Root = 0, Cover = 0, Drawn = 0;
+::Window Root = 0;
 int OriginX = 0, OriginY = 0;
 int Scale = 1;
 int SurfaceWidth = 0, SurfaceHeight = 0;
 int RandrEventBase = -1;
 
 namespace {
-
-::Window Overlay = 0;  // the compositing overlay, where the extension is present
-::Cursor Blank = 0;
-bool PointerHidden = false;
 
 void LogError(int code, int request, int minor, unsigned long resource) {
     char text[160];
@@ -86,59 +76,9 @@ void FindPrimary() {
     }
 }
 
-void NameCover(::Window w) {
-    XStoreName(Dpy, w, "wubrix");
-    XClassHint hint{const_cast<char *>("wubrix"), const_cast<char *>("Wubrix")};
-    XSetClassHint(Dpy, w, &hint);
-    long pid = long(getpid());
-    XChangeProperty(Dpy, w, XInternAtom(Dpy, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char *>(&pid), 1);
-}
-
-// A black full-screen window, made and mapped, or 0 without a parent.
-::Window MakeWindow(::Window parent, long events) {
-    int screen = DefaultScreen(Dpy);
-    XSetWindowAttributes a{};
-    a.override_redirect = True;
-    a.background_pixel = BlackPixel(Dpy, screen);
-    a.border_pixel = 0;
-    a.cursor = PointerHidden ? Blank : 0;
-    a.event_mask = events | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                   StructureNotifyMask;
-    ::Window w = XCreateWindow(Dpy, parent, 0, 0, unsigned(DisplayWidth(Dpy, screen)),
-                               unsigned(DisplayHeight(Dpy, screen)), 0, CopyFromParent, InputOutput, CopyFromParent,
-                               CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWCursor | CWEventMask, &a);
-    NameCover(w);
-    XMapRaised(Dpy, w);
-    return w;
-}
-
-// The window that shows the surface hears of being obscured and exposed.
-constexpr long kDrawnEvents = VisibilityChangeMask | ExposureMask;
-
-// Makes whichever of the two windows is missing.
-void MakeCover() {
-    if (!Cover) Cover = MakeWindow(Root, FocusChangeMask | (Overlay ? 0 : kDrawnEvents));
-    if (!Overlay)
-        Drawn = Cover;
-    else if (!Drawn)
-        Drawn = MakeWindow(Overlay, kDrawnEvents);
-}
-
-void Resize(::Window w) {
-    int screen = DefaultScreen(Dpy);
-    XMoveResizeWindow(Dpy, w, 0, 0, unsigned(DisplayWidth(Dpy, screen)), unsigned(DisplayHeight(Dpy, screen)));
-    XMapRaised(Dpy, w);
-}
-
 }  // namespace
 
-// Nothing is left to show or to restore without the display.
-void ConnectionLost() {
-    const char *name = std::getenv("DISPLAY");
-    std::fprintf(stderr, "wubrix: the connection to the X display %s was lost\n", name ? name : "");
-    _exit(0);
-}
+void ConnectionLost() { DisplayLost(std::getenv("DISPLAY")); }
 
 void ReportError(const xcb_generic_error_t &e) { LogError(e.error_code, e.major_code, e.minor_code, e.resource_id); }
 
@@ -162,9 +102,10 @@ bool Connect() {
         RandrEventBase = -1;
     FindPrimary();
     int eventBase;
+    ::Window overlay = 0;
     if (XCompositeQueryExtension(Dpy, &eventBase, &errorBase) && XCompositeQueryVersion(Dpy, &major, &minor) &&
         (major > 0 || minor >= 3))
-        Overlay = XCompositeGetOverlayWindow(Dpy, Root);
+        overlay = XCompositeGetOverlayWindow(Dpy, Root);
     // Windows that come above the cover, and the screen's own changes.
     XSelectInput(Dpy, Root, SubstructureNotifyMask | StructureNotifyMask);
     // The invisible cursor, from an empty 1 x 1 bitmap. Both are asked of
@@ -179,10 +120,10 @@ bool Connect() {
     const xcb_rectangle_t pixel{0, 0, 1, 1};
     xcb_poly_fill_rectangle(Xcb, empty, clear, 1, &pixel);
     xcb_free_gc(Xcb, clear);
-    Blank = xcb_generate_id(Xcb);
-    xcb_create_cursor(Xcb, xcb_cursor_t(Blank), empty, empty, 0, 0, 0, 0, 0, 0, 0, 0);
+    xcb_cursor_t blank = xcb_generate_id(Xcb);
+    xcb_create_cursor(Xcb, blank, empty, empty, 0, 0, 0, 0, 0, 0, 0, 0);
     xcb_free_pixmap(Xcb, empty);
-    MakeCover();
+    MakeCover(overlay, blank);
     XFlush(Dpy);
     return true;
 }
@@ -195,44 +136,14 @@ void Disconnect() {
     XCloseDisplay(Dpy);
     Dpy = nullptr;
     Xcb = nullptr;
-    Cover = Drawn = Overlay = Root = 0;
-    Blank = 0;
+    ForgetCover();
+    Root = 0;
     SurfaceWidth = SurfaceHeight = 0;
-}
-
-// Each change to the cover goes to the server at once: the wait flushes
-// nothing.
-void RaiseCover() {
-    if (Cover) XRaiseWindow(Dpy, Cover);
-    if (Drawn && Drawn != Cover) XRaiseWindow(Dpy, Drawn);
-    XFlush(Dpy);
-}
-
-void RestoreCover() {
-    if (Cover) Resize(Cover);
-    if (Drawn && Drawn != Cover) Resize(Drawn);
-    MakeCover();
-    XFlush(Dpy);
-}
-
-void CoverGone(::Window w) {
-    if (w == Drawn) Drawn = 0;
-    if (w == Cover) Cover = 0;
-    if (Drawn == Cover) Drawn = 0;  // without the overlay they are one
-    MakeCover();
-    XFlush(Dpy);
 }
 
 void ScreenChanged() {
     FindPrimary();
     RestoreCover();
-}
-
-void SetPointerHidden(bool hidden) {
-    PointerHidden = hidden;
-    for (::Window w : {Cover, Drawn})
-        if (w) XDefineCursor(Dpy, w, hidden ? Blank : 0);
-    XFlush(Dpy);
 }
 
 }  // namespace plat::x11

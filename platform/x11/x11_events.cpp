@@ -96,6 +96,7 @@ bool Translate(const xcb_generic_event_t &e, InputEvent *ev) {
         ReportError(reinterpret_cast<const xcb_generic_error_t &>(e));
         return false;
     }
+    if (WatchCover(e)) return false;
     if (RandrEventBase >= 0 && type == RandrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY) {
         UpdateScreenSize(reinterpret_cast<const xcb_randr_screen_change_notify_event_t &>(e));
         ScreenChanged();
@@ -134,53 +135,6 @@ bool Translate(const xcb_generic_event_t &e, InputEvent *ev) {
         ev->kind = kFocusIn;
         return true;
     }
-    case XCB_FOCUS_OUT:
-        // Another client took the focus, or the grab went: take both back.
-        // The platform does not hear of it: a locked screen stays active.
-        if (reinterpret_cast<const xcb_focus_out_event_t &>(e).event == Cover) HoldSuspect();
-        return false;
-    case XCB_VISIBILITY_NOTIFY: {
-        const auto &v = reinterpret_cast<const xcb_visibility_notify_event_t &>(e);
-        if (v.window == Drawn && v.state != XCB_VISIBILITY_UNOBSCURED) RaiseCover();
-        return false;
-    }
-    case XCB_MAP_NOTIFY: {
-        const auto &m = reinterpret_cast<const xcb_map_notify_event_t &>(e);
-        if (m.window != Cover && m.event == Root) {
-            RaiseCover();
-            HoldSuspect();
-        }
-        return false;
-    }
-    case XCB_CONFIGURE_NOTIFY: {
-        const auto &c = reinterpret_cast<const xcb_configure_notify_event_t &>(e);
-        if (c.window == Root)
-            ScreenChanged();
-        else if (c.window != Cover && c.event == Root)
-            RaiseCover();
-        return false;
-    }
-    case XCB_UNMAP_NOTIFY: {
-        const auto &u = reinterpret_cast<const xcb_unmap_notify_event_t &>(e);
-        if ((u.window == Cover || u.window == Drawn) && u.event == u.window) {
-            RestoreCover();
-            HoldSuspect();
-        }
-        return false;
-    }
-    case XCB_DESTROY_NOTIFY: {
-        const auto &d = reinterpret_cast<const xcb_destroy_notify_event_t &>(e);
-        if ((d.window == Cover || d.window == Drawn) && d.event == d.window) {
-            CoverGone(d.window);
-            HoldSuspect();
-        }
-        return false;
-    }
-    case XCB_EXPOSE: {
-        const auto &x = reinterpret_cast<const xcb_expose_event_t &>(e);
-        if (x.window == Drawn) Represent(x.x, x.y, x.width, x.height);
-        return false;
-    }
     case XCB_MAPPING_NOTIFY: RefreshKeyboard(reinterpret_cast<const xcb_mapping_notify_event_t &>(e)); return false;
     default: return false;
     }
@@ -191,7 +145,7 @@ bool Translate(const xcb_generic_event_t &e, InputEvent *ev) {
 // the connection, the surface with the process; clearing, detaching or a
 // goodbye to the server would only make the end later.
 [[noreturn]] void EndBySignal() {
-    Hold(false);  // flushed
+    HoldInput(false);  // flushed
     _exit(0);
 }
 
@@ -216,15 +170,17 @@ bool WaitEvent(InputEvent *ev, const uint32_t *deadline) {
             xcb_generic_event_t e = Oldest();
             DropOldest();
             if (Translate(e, ev)) return true;
+            if (TakeQuitSignal()) EndBySignal();  // not kept waiting by a stream of events
             TakeRead();  // a handler's round trip may have read more
         }
         uint32_t now = NowMs();
         int sleepMs = -1;
         if (deadline) sleepMs = std::max(0, int(TimeUntil(*deadline, now)));
-        if (KeepHold(now, &sleepMs)) {
+        if (unsigned held = KeepHold(now, &sleepMs)) {
             *ev = InputEvent{};
             ev->kind = InputEvent::InputRefused;
             ev->time = now;
+            ev->held = held;
             return true;
         }
         pollfd p[2] = {{QuitSignalFd(), POLLIN, 0}, {xcb_get_file_descriptor(Xcb), POLLIN, 0}};

@@ -1,5 +1,6 @@
-// What the files of the Xlib backend share: the connection, the cover and
-// the primary monitor's place on it, the input hold and the event pump.
+// What the files of the Xlib backend share: the connection, the primary
+// monitor's place on the screen and the event pump; the cover and the hold
+// on the input are x11_cover.h's.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,8 @@ constexpr InputEvent::Kind kFocusIn = InputEvent::FocusIn;
 
 #include <X11/Xlib-xcb.h>
 
+#include "x11_cover.h"
+
 namespace plat::x11 {
 
 // The connection, through Xlib for its requests and through XCB for its
@@ -20,10 +23,6 @@ namespace plat::x11 {
 extern Display *Dpy;
 extern xcb_connection_t *Xcb;
 extern ::Window Root;
-// The window over the whole X screen that holds the focus and the grabs,
-// and the one that shows the surface: the same window, or one in the
-// compositing overlay where the extension is present.
-extern ::Window Cover, Drawn;
 // The primary monitor's top left on the X screen: the surface's (0, 0).
 extern int OriginX, OriginY;
 // Surface pixels are shown as Scale x Scale device pixels.
@@ -31,7 +30,7 @@ extern int Scale;
 // The surface's size in its own pixels.
 extern int SurfaceWidth, SurfaceHeight;
 
-// x11_display.cpp: the connection, its error handlers and the cover.
+// x11_display.cpp: the connection and its error handlers.
 // Connects and shows the cover; false without a display.
 bool Connect();
 void Disconnect();
@@ -39,31 +38,10 @@ void Disconnect();
 [[noreturn]] void ConnectionLost();
 // Logs a protocol error; the program carries on.
 void ReportError(const xcb_generic_error_t &e);
-// Puts the cover back over everything: made again if it was destroyed,
-// mapped, raised, sized to the screen.
-void RestoreCover();
-void RaiseCover();
-// Another client destroyed window w of the cover: it is made again.
-void CoverGone(::Window w);
-void SetPointerHidden(bool hidden);
 // Follows a change of the screen's size or of its monitors.
 void ScreenChanged();
 // The RandR event base, or -1 without the extension.
 extern int RandrEventBase;
-
-// x11_grab.cpp: the keyboard and the pointer held for the cover.
-// Asks for (or lets go of) the hold; true when both grabs are held now.
-bool Hold(bool on);
-// The server said the hold may be lost: it is taken again at the next step.
-void HoldSuspect();
-// Renews the hold where it is suspect or due (at most once a second when
-// nothing happened); the wait's longest sleep in ms is cut to the next try.
-// True when the hold's first 3 s passed without it (reported once).
-bool KeepHold(uint32_t now, int *sleepMs);
-// Asks where the focus is when the once-a-second look is due; the request
-// goes with the present's flush, and the answer is read with what the
-// connection brings next.
-void AskFocusIfDue(uint32_t now);
 
 
 uint32_t NowMs();

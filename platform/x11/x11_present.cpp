@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <vector>
 
 namespace plat::x11 {
@@ -54,6 +55,23 @@ Segment Segments[kSegments];
 int Unasked = 0;                 // puts since the last that asked for completion
 uint32_t Done = 0;               // the last request the server is known to have done
 std::vector<uint32_t> Fallback;  // the band buffer of puts through the connection
+
+// The puts and fills whose damage the server may still report, by
+// request, while they are tracked: the cover tells what this program drew
+// from what another client drew over it. Bounded, should nobody ask.
+struct Put {
+    uint32_t request;
+    int x, y, width, height;
+};
+bool Tracking = false;
+std::deque<Put> Puts;
+constexpr size_t kPutsKept = 4096;
+
+void Note(uint32_t request, int x, int y, int width, int height) {
+    if (!Tracking) return;
+    if (Puts.size() == kPutsKept) Puts.pop_front();
+    Puts.push_back(Put{request, x, y, width, height});
+}
 
 // Whether request a came no later than b (sequence numbers wrap).
 bool NoLater(uint32_t a, uint32_t b) { return int32_t(a - b) <= 0; }
@@ -168,15 +186,17 @@ void PutBand(xcb_drawable_t to, const uint8_t *pixels, int pitch, const uint32_t
     const uint8_t *from = pixels + size_t(r.top) * pitch + r.left;
     if (AllBlack(from, pitch, palette, r.width(), r.height())) {
         xcb_rectangle_t box{int16_t(dx), int16_t(dy), uint16_t(w), uint16_t(h)};
-        xcb_poly_fill_rectangle(C, to, Gc, 1, &box);
+        Note(xcb_poly_fill_rectangle(C, to, Gc, 1, &box).sequence, dx, dy, w, h);
         return;
     }
     const uint32_t bytes = uint32_t(w) * uint32_t(h) * 4;
     if (!UseShm || bytes <= kConnectionBytes) {
         Fallback.resize(size_t(w) * h);
         ConvertIndices(pixels, pitch, palette, r, scale, Fallback.data(), w);
-        xcb_put_image(C, XCB_IMAGE_FORMAT_Z_PIXMAP, to, Gc, uint16_t(w), uint16_t(h), int16_t(dx), int16_t(dy), 0, 24,
-                      bytes, reinterpret_cast<const uint8_t *>(Fallback.data()));
+        Note(xcb_put_image(C, XCB_IMAGE_FORMAT_Z_PIXMAP, to, Gc, uint16_t(w), uint16_t(h), int16_t(dx), int16_t(dy), 0,
+                           24, bytes, reinterpret_cast<const uint8_t *>(Fallback.data()))
+                 .sequence,
+             dx, dy, w, h);
         return;
     }
     Segment &seg = FreeSegment();
@@ -186,6 +206,7 @@ void PutBand(xcb_drawable_t to, const uint8_t *pixels, int pitch, const uint32_t
     seg.request = xcb_shm_put_image(C, to, Gc, uint16_t(w), uint16_t(h), 0, 0, uint16_t(w), uint16_t(h), int16_t(dx),
                                     int16_t(dy), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, ask, seg.id, 0)
                       .sequence;
+    Note(seg.request, dx, dy, w, h);
     seg.busy = true;
 }
 
@@ -226,6 +247,8 @@ void PresenterClose() {
     Unasked = 0;
     Done = 0;
     Fallback = {};
+    Puts.clear();
+    Tracking = false;
     D = nullptr;
     C = nullptr;
 }
@@ -234,6 +257,22 @@ bool PresenterEvent(const xcb_generic_event_t *e) {
     if (!D) return false;
     if (NoLater(Done, e->full_sequence)) Done = e->full_sequence;
     return UseShm && (e->response_type & 0x7F) == CompletionType;
+}
+
+void PresenterTrackPuts(bool on) {
+    Tracking = on;
+    Puts.clear();
+}
+
+// The server reports in the order of the requests: the puts before this
+// one have had all their reports.
+bool PresenterDrew(uint32_t request, int x, int y, int width, int height) {
+    while (!Puts.empty() && int32_t(Puts.front().request - request) < 0) Puts.pop_front();
+    for (const Put &p : Puts) {
+        if (p.request != request) break;
+        if (x >= p.x && y >= p.y && x + width <= p.x + p.width && y + height <= p.y + p.height) return true;
+    }
+    return false;
 }
 
 void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_t *palette, int width, int height,

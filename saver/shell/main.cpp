@@ -65,8 +65,7 @@ int main(int argc, char **argv) {
     // process, so that the saver neither waits for them then nor holds the
     // rasteriser's libraries.
     if (runMode && !previous) plat::PrefetchDialogFonts(MAKEINTRESOURCE(DLG_GETPASSWORD));
-    // A protected saver that cannot hold the input is no lock.
-    plat::SetLockQuery([] { return ProtectionRemembered != 0; });
+    InstallLockPolicy();
     plat::SetProgramIcon(LoadIcon(instance, "WUBRIX"));
     int result = SaverMain(instance, previous, &commandLine[0], SW_SHOWNORMAL);
     plat::End();

@@ -16,4 +16,7 @@ BOOL AskSaverPassword(HWND window);
 // one line on stderr when the profile cannot be read.
 void RememberSaverProtection(void);
 BOOL RunConfigDialog(HINSTANCE instance, BOOL switchGiven);
+// What a protected saver does when the platform cannot keep the screen
+// locked: its messages and exit codes (lock_policy.cpp).
+void InstallLockPolicy(void);
 EXPORT LRESULT HELPMESSAGEFILTERHOOKFUNCTION(int code, WPARAM wParam, LPARAM lParam);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The X server going away under a running saver, protected and not, and
 # under a saver whose password prompt is up: the program ends within a
-# second of the server's end, with one line on stderr, and does not hang.
+# second of the server's end, with one line on stderr, and does not hang:
+# with 0 when it was not protected, with 2 when the screen was locked.
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
 # Milliseconds since the epoch.
@@ -10,10 +11,10 @@ now_ms() { date +%s%3N; }
 # Kills the X server with the given signal and measures how long the
 # program takes to end; checks what it said on stderr.
 kill_server_under_saver() {
-    local signal=$1 what=$2
+    local signal=$1 what=$2 want=$3
     : >"$WORK/out.log"
     start_saver
-    if [ -n "${3:-}" ]; then
+    if [ -n "${4:-}" ]; then
         xdotool key a
         wait_for dialog_up 5 || fail "$what: no prompt after a key"
     fi
@@ -34,17 +35,21 @@ kill_server_under_saver() {
     local lines
     lines=$(wc -l <"$WORK/out.log")
     [ "$lines" = 1 ] || fail "$what: $lines lines on stderr: $(cat "$WORK/out.log")"
+    [ "$code" = "$want" ] || fail "$what: ended with $code"
     echo "$what: ended after $took ms with code $code: $(cat "$WORK/out.log")"
 }
 
 start_x 800x600
 fresh_profile </dev/null
-kill_server_under_saver TERM "unprotected saver, server terminated"
+kill_server_under_saver TERM "unprotected saver, server terminated" 0
 
 start_x 800x600
-kill_server_under_saver KILL "unprotected saver, server killed"
+kill_server_under_saver KILL "unprotected saver, server killed" 0
 
 start_x 800x600
 protected_profile Secret
-kill_server_under_saver KILL "protected saver with its prompt up, server killed" prompt
+kill_server_under_saver KILL "protected saver, server killed" 2
+
+start_x 800x600
+kill_server_under_saver KILL "protected saver with its prompt up, server killed" 2 prompt
 echo "PASS: the X server going away"

@@ -105,7 +105,7 @@ wait_for wait_for_held 3 || fail "the holding client could not grab"
 start /s
 wait_end 6 || fail "the protected saver without the keyboard still runs"
 [ "$CODE" = 1 ] || fail "the protected saver without the keyboard ended with $CODE"
-grep -q "another program holds the keyboard; the screen is not locked" "$WORK/out.log" ||
+grep -q "another program holds the keyboard and the pointer; the screen is not locked" "$WORK/out.log" ||
     fail "the saver did not say why: $(cat "$WORK/out.log")"
 uncovered || fail "the cover stayed after the saver gave up"
 kill "$HOLDER"; wait "$HOLDER" 2>/dev/null

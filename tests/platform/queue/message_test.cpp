@@ -218,35 +218,43 @@ TEST_F(MessageTest, DisabledWindowGetsSetCursorWithHtErrorAndNoPointerMessages) 
 }
 
 // The backend could not hold the input that a full-screen window asked
-// for: a program that says it is a lock ends its loops with 1 and says why;
-// any other runs on (7: its own end, the window destroyed).
-bool IsLock() { return true; }
-bool IsNoLock() { return false; }
+// for: the queue hands the refusal, with what another program holds, to
+// the program's lock policy once and leaves the rest to it; without a
+// policy the program runs on (7: its own end, the window destroyed).
+std::vector<unsigned> g_refusals;
+void NoteRefusal(unsigned held) { g_refusals.push_back(held); }
+void EndOnRefusal(unsigned) { PostQuitMessage(1); }
 struct Refusal {
     const char *name;
-    bool (*isLock)();
+    void (*inputRefused)(unsigned);
+    unsigned held;
     int exitCode;
-    bool saysSo;
+    std::vector<unsigned> heard;
 };
 class LockRefusalTest : public MessageTest, public ::testing::WithParamInterface<Refusal> {};
 
-TEST_P(LockRefusalTest, OnlyALockEndsWithOneAndSaysTheScreenIsNotLocked) {
+TEST_P(LockRefusalTest, ThePolicyHearsOfTheRefusalAndDecides) {
     const Refusal &c = GetParam();
-    plat::SetLockQuery(c.isLock);
+    g_refusals.clear();
+    plat::SetLockPolicy({c.inputRefused, nullptr});
     HWND w = CreateWindow("Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0, inst, nullptr);
-    hl::After(5, [] { hl::InputRefused(); });
+    hl::After(5, [&c] { hl::InputRefused(c.held); });
     hl::After(50, [w] { DestroyWindow(w); });
     testing::internal::CaptureStderr();
     int code = RunUntilQuit();
-    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());  // the platform says nothing itself
     EXPECT_EQ(c.exitCode, code);
-    EXPECT_EQ(c.saysSo, said.find("the screen is not locked") != std::string::npos) << said;
+    EXPECT_EQ(c.heard, g_refusals);
 }
 
-INSTANTIATE_TEST_SUITE_P(Queries, LockRefusalTest,
-                         ::testing::Values(Refusal{"none", nullptr, 7, false}, Refusal{"notALock", IsNoLock, 7, false},
-                                           Refusal{"aLock", IsLock, 1, true}),
-                         [](const ::testing::TestParamInfo<Refusal> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Policies, LockRefusalTest,
+    ::testing::Values(Refusal{"none", nullptr, plat::HELD_KEYBOARD, 7, {}},
+                      Refusal{"pointer", NoteRefusal, plat::HELD_POINTER, 7, {plat::HELD_POINTER}},
+                      Refusal{"both", NoteRefusal, plat::HELD_KEYBOARD | plat::HELD_POINTER, 7,
+                              {plat::HELD_KEYBOARD | plat::HELD_POINTER}},
+                      Refusal{"endsTheLoops", EndOnRefusal, plat::HELD_KEYBOARD, 1, {}}),
+    [](const ::testing::TestParamInfo<Refusal> &i) { return std::string(i.param.name); });
 
 // A display that is gone for good: the backend reports Quit at every wait
 // from then on (the SDL backend does so once the X server has gone). The

@@ -23,6 +23,8 @@ inline bool TimeBefore(uint32_t a, uint32_t b) { return TimeUntil(a, b) < 0; }
 
 // Modifier bits of an input event.
 enum : unsigned { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4 };
+// What another program holds of the input, as a refused hold reports it.
+enum : unsigned { HELD_KEYBOARD = 1, HELD_POINTER = 2 };
 
 struct InputEvent {
     enum Kind {
@@ -38,7 +40,7 @@ struct InputEvent {
         Moved,         // the desktop moved window to x, y
         Quit,          // the display went away or a signal asks the program to end
         InputRefused,  // grabInput(true) has not had the keyboard and the pointer for 3 s:
-                       // another program holds them (reported once; the backend keeps trying)
+                       // another program holds held (reported once; the backend keeps trying)
     } kind = None;
     uint32_t time = 0;  // backend clock, ms
     int x = 0, y = 0;   // pointer, screen coordinates
@@ -48,6 +50,7 @@ struct InputEvent {
     bool repeat = false;
     char text[8] = {};
     uint16_t window = 0;  // the top-level HWND the event concerns, 0 when none
+    unsigned held = 0;    // InputRefused: HELD_KEYBOARD, HELD_POINTER or both
 };
 
 // A top-level window as the desktop should show it.

@@ -50,7 +50,7 @@ void Click(int x, int y, int button = 1);
 void FocusOut();
 void FocusIn(uint16_t hwnd);
 void CloseWindow(uint16_t hwnd);  // the desktop's close button
-void InputRefused();              // another program held the input asked for
+void InputRefused(unsigned held = HELD_KEYBOARD | HELD_POINTER);  // another program held the input asked for
 
 // The presented screen, 0x00RRGGBB.
 uint32_t Pixel(int x, int y);

@@ -33,5 +33,12 @@ void FillBlack(::Drawable to, int width, int height, const Rect *rects, int coun
 // Learns from any event or error how far the server has got (events carry
 // the last request it did); true when e was its word that a put is done.
 bool PresenterEvent(const xcb_generic_event_t *e);
+// Keeps (or stops keeping) each put and fill by its request, for
+// PresenterDrew.
+void PresenterTrackPuts(bool on);
+// Whether the area (drawable pixels) lies inside what the put that was the
+// given request drew: the server's report of damage that this program did
+// itself. Asked in the order of the reports.
+bool PresenterDrew(uint32_t request, int x, int y, int width, int height);
 
 }  // namespace plat::x11
