@@ -265,12 +265,16 @@ void PresenterTrackPuts(bool on) {
 }
 
 // The server reports in the order of the requests: the puts before this
-// one have had all their reports.
+// one have had all their reports. A put reported whole has had its report,
+// so that another client's drawing reported later with the same request
+// (nothing was asked since) is not taken for it; one cut into pieces (a
+// window above) keeps matching its pieces.
 bool PresenterDrew(uint32_t request, int x, int y, int width, int height) {
     while (!Puts.empty() && int32_t(Puts.front().request - request) < 0) Puts.pop_front();
-    for (const Put &p : Puts) {
-        if (p.request != request) break;
-        if (x >= p.x && y >= p.y && x + width <= p.x + p.width && y + height <= p.y + p.height) return true;
+    for (auto p = Puts.begin(); p != Puts.end() && p->request == request; ++p) {
+        if (x < p->x || y < p->y || x + width > p->x + p->width || y + height > p->y + p->height) continue;
+        if (x == p->x && y == p->y && width == p->width && height == p->height) Puts.erase(p);
+        return true;
     }
     return false;
 }

@@ -59,7 +59,7 @@ said_held_again() { grep -q "the keyboard and the pointer are held again" "$WORK
 wait_for said_held_again 5 ||
     fail "the saver did not say that it took the input back: $(cat "$WORK/out.log")"
 alive || fail "the saver did not run alongside the holding client"
-grep -q "another program holds the keyboard or the pointer" "$WORK/out.log" ||
+grep -q "another program holds the keyboard and the pointer; trying again" "$WORK/out.log" ||
     fail "the saver did not say that it could not take the input: $(cat "$WORK/out.log")"
 watch_while_typing "after the other client let go"
 kill -TERM "$PID"
