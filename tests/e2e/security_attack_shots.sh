@@ -2,7 +2,7 @@
 # A protected saver on a server without Composite, against a client that
 # sets out to show the desktop or its own window (the attacker of
 # tests/e2e/attacker.c): the cover moved to 5000,5000, resized to 1x1 or
-# shaped to one pixel shows no pixel of the desktop in six screenshots; a
+# shaped to one pixel shows the desktop in at most one of six screenshots; a
 # window raised above it every 5 ms shows in at most one of six. Its
 # windows reparented while the password is typed leak no key. Where
 # xsecurelock is installed each attack also runs against it, and its
