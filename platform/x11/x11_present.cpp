@@ -309,7 +309,8 @@ void FillBlack(::Drawable to, int width, int height, const Rect *rects, int coun
     for (int i = 0; i < count; ++i) {
         if (ToDrawable(rects[i], width, height, originX, originY, scale, &boxes[n])) ++n;
         if (n == kAtOnce || (n && i == count - 1)) {
-            xcb_poly_fill_rectangle(C, xcb_drawable_t(to), Gc, uint32_t(n), boxes);
+            const uint32_t request = xcb_poly_fill_rectangle(C, xcb_drawable_t(to), Gc, uint32_t(n), boxes).sequence;
+            for (int b = 0; b < n; ++b) Note(request, boxes[b].x, boxes[b].y, boxes[b].width, boxes[b].height);
             n = 0;
         }
     }
