@@ -15,5 +15,8 @@ int LiveGdiObjects();  // device contexts, bitmaps, brushes, pens, fonts, icons 
 int LiveWindows();
 int FontsMade();  // faces fitted so far in this process (fonts are cached for its life)
 int ScreenPagesInMemory();  // pages of the screen surface that the kernel holds for it
+// How long the drawn pages are kept before a present looks for the black
+// ones to give back (0: at every present); gives the time it replaces.
+unsigned LookAtScreenPagesEvery(unsigned ms);
 
 }  // namespace plat::test

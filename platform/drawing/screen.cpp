@@ -30,8 +30,6 @@ constexpr std::array<uint32_t, 256> kPalette = MakePalette();
 Screen g_screen;
 constexpr size_t kMaxDirty = 24;  // beyond this, rectangles are merged
 constexpr size_t kMaxBlack = 8;   // beyond this, black ones are shown as drawn
-constexpr unsigned kLookEvery = 8;  // presents between looks at the drawn pages
-unsigned g_presents = 0;
 
 bool Touches(const Rect &a, const Rect &b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
@@ -73,7 +71,6 @@ Screen &TheScreen() { return g_screen; }
 void ResetScreen() {
     UnmapSurface();
     g_screen = Screen{};
-    g_presents = 0;
 }
 
 bool InitScreen(int width, int height) {
@@ -158,7 +155,7 @@ bool PresentScreen() {
     }
     s.dirty.clear();
     s.black.clear();
-    if (++g_presents % kLookEvery == 0) LookAtDrawnPages();
+    PagesPresented();
     return true;
 }
 

@@ -3,15 +3,20 @@
 // so the surface keeps in memory only the pages that show something, not
 // the screen's size. Which pages may show something is known: those drawn
 // on lately, and those a look found not all black (nothing has drawn on
-// them since). Every few presents a look goes over the pages drawn on in
-// the stretch before and not since, the ones a moving figure has left, and
-// gives those that are all black back to the kernel (madvise
+// them since). About twice a second a look goes over the pages drawn on
+// in the stretch before and not since, the ones a moving figure has left,
+// and gives those that are all black back to the kernel (madvise
 // MADV_DONTNEED): they read as zeros again. The pages a figure is still
 // drawn on stay, so that they are not given back and faulted in again
-// tick after tick. A black fill gives back the whole pages it covers
+// tick after tick. The stretch is one of time, not of presents: at the
+// timer's pace it is eight ticks, and a program that presents faster (a
+// run of ticks back to back, as on the headless display) keeps what it
+// drew on in that time instead of paying a page fault for every page a
+// figure comes onto. A black fill gives back the whole pages it covers
 // rather than writing them, and leaves alone the pages known to be black,
 // so the first clear of the screen writes nothing at all.
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,11 +39,17 @@ struct PageSet {
     bool Has(size_t page) const { return bits[page >> 6] >> (page & 63) & 1; }
     void Add(size_t page) { bits[page >> 6] |= uint64_t(1) << (page & 63); }
     void AddRange(size_t from, size_t to) {  // pages [from, to]
-        for (size_t p = from; p <= to; ++p) Add(p);
+        for (size_t w = from >> 6; w <= to >> 6; ++w) bits[w] |= Mask(w, from, to);
         first = std::min(first, from);
         last = std::max(last, to);
     }
     void Remove(size_t page) { bits[page >> 6] &= ~(uint64_t(1) << (page & 63)); }
+
+    // The bits of word w that stand for pages [from, to].
+    static uint64_t Mask(size_t w, size_t from, size_t to) {
+        const size_t lo = std::max(from, w << 6) & 63, hi = std::min(to, (w << 6) + 63) & 63;
+        return (~uint64_t(0) >> (63 - hi)) & (~uint64_t(0) << lo);
+    }
 };
 
 struct Pages {
@@ -51,12 +62,30 @@ struct Pages {
     PageSet drawn;      // drawn on since the last look
     PageSet before;     // drawn on in the stretch before it
     PageSet held;       // a look found them not all black, and nothing has drawn on them since
+    uint64_t lookedMs = 0;  // when the last look was
 };
 Pages g_pages;
+unsigned g_lookEveryMs = 440;  // eight ticks of the timer
+
+// The coarse clock is read without a system call.
+uint64_t NowMs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return uint64_t(t.tv_sec) * 1000 + uint64_t(t.tv_nsec) / 1000000;
+}
 
 size_t PageOf(size_t offset) { return offset >> g_pages.shift; }
 bool MayShowSomething(size_t page) {
     return g_pages.drawn.Has(page) || g_pages.before.Has(page) || g_pages.held.Has(page);
+}
+// Whether every page of [from, to] may show something, a word of pages at a time.
+bool AllMayShowSomething(size_t from, size_t to) {
+    const Pages &p = g_pages;
+    for (size_t w = from >> 6; w <= to >> 6; ++w) {
+        const uint64_t mask = PageSet::Mask(w, from, to);
+        if (((p.drawn.bits[w] | p.before.bits[w] | p.held.bits[w]) & mask) != mask) return false;
+    }
+    return true;
 }
 
 // The pages of the bytes [from, to) are drawn on.
@@ -91,10 +120,38 @@ void BlackBytes(size_t from, size_t to) {
 
 // Whether all pages of a row's bytes [from, to) may show something: then
 // the row is filled as it stands.
-bool RowMayShowSomething(size_t from, size_t to) {
-    for (size_t p = PageOf(from), last = PageOf(to - 1); p <= last; ++p)
-        if (!MayShowSomething(p)) return false;
-    return true;
+bool RowMayShowSomething(size_t from, size_t to) { return AllMayShowSomething(PageOf(from), PageOf(to - 1)); }
+
+void LookAtDrawnPages() {
+    PageSet &drawn = g_pages.drawn, &before = g_pages.before, &held = g_pages.held;
+    // The black ones go back in spans, which may run on over pages already
+    // black: fewer calls, and nothing but black in them.
+    size_t spanFirst = SIZE_MAX, spanEnd = 0;
+    for (size_t p = before.first; p <= before.last; ++p) {
+        const bool left = before.Has(p), lately = drawn.Has(p);
+        before.Remove(p);
+        if (left && !lately) {
+            if (IndicesZero(g_pages.base + (p << g_pages.shift), g_pages.size)) {
+                held.Remove(p);
+                if (spanFirst == SIZE_MAX) spanFirst = p;
+                spanEnd = p + 1;
+                continue;
+            }
+            held.Add(p);
+        } else if (!lately && !held.Has(p)) {
+            continue;
+        }
+        GiveBack(spanFirst, spanEnd);
+        spanFirst = SIZE_MAX;
+    }
+    GiveBack(spanFirst, spanEnd);
+    // What was drawn on lately is looked at next time, if nothing draws on
+    // it until then.
+    before.bits.swap(drawn.bits);
+    before.first = drawn.first;
+    before.last = drawn.last;
+    drawn.first = SIZE_MAX;
+    drawn.last = 0;
 }
 
 }  // namespace
@@ -113,6 +170,7 @@ uint8_t *MapSurface(size_t pitch, size_t rows) {
     // A huge page would make one drawn pixel cost two megabytes.
     madvise(at, p.mapped, MADV_NOHUGEPAGE);
     p.base = static_cast<uint8_t *>(at);
+    p.lookedMs = NowMs();
     const size_t words = ((p.mapped >> p.shift) + 63) / 64;
     for (PageSet *set : {&p.drawn, &p.before, &p.held}) set->bits.assign(words, 0);
     g_pages = std::move(p);
@@ -150,6 +208,13 @@ void BlackenPages(const Rect &r) {
         BlackBytes(last << g_pages.shift, std::min(to, g_pages.bytes));
         return;
     }
+    // Most often all of it is on pages drawn on lately (the eraser's fill
+    // over the last frame): it is filled as it stands.
+    if (pitch <= size && RowMayShowSomething(r.top * pitch + r.left, (r.bottom - 1) * pitch + r.right)) {
+        FillIndices(g_pages.base + r.top * pitch + r.left, pitch, r.width(), r.height(), 0);
+        NoteDrawn(r);
+        return;
+    }
     for (int y = r.top; y < r.bottom;) {
         // A run of rows on pages that may all show something is filled at once.
         int end = y;
@@ -165,40 +230,21 @@ void BlackenPages(const Rect &r) {
     }
 }
 
-void LookAtDrawnPages() {
+void PagesPresented() {
     if (!g_pages.base) return;
-    PageSet &drawn = g_pages.drawn, &before = g_pages.before, &held = g_pages.held;
-    // The black ones go back in spans, which may run on over pages already
-    // black: fewer calls, and nothing but black in them.
-    size_t spanFirst = SIZE_MAX, spanEnd = 0;
-    for (size_t p = before.first; p <= before.last; ++p) {
-        const bool left = before.Has(p), lately = drawn.Has(p);
-        before.Remove(p);
-        if (left && !lately) {
-            if (IndicesZero(g_pages.base + (p << g_pages.shift), g_pages.size)) {
-                held.Remove(p);
-                if (spanFirst == SIZE_MAX) spanFirst = p;
-                spanEnd = p + 1;
-                continue;
-            }
-            held.Add(p);
-        } else if (!lately && !held.Has(p)) {
-            continue;
-        }
-        GiveBack(spanFirst, spanEnd);
-        spanFirst = SIZE_MAX;
-    }
-    GiveBack(spanFirst, spanEnd);
-    // What was drawn on lately is looked at next time, if nothing draws on
-    // it until then.
-    before.bits.swap(drawn.bits);
-    before.first = drawn.first;
-    before.last = drawn.last;
-    drawn.first = SIZE_MAX;
-    drawn.last = 0;
+    const uint64_t now = NowMs();
+    if (now - g_pages.lookedMs < g_lookEveryMs) return;
+    g_pages.lookedMs = now;
+    LookAtDrawnPages();
 }
 
 namespace test {
+unsigned LookAtScreenPagesEvery(unsigned ms) {
+    const unsigned was = g_lookEveryMs;
+    g_lookEveryMs = ms;
+    return was;
+}
+
 // As the kernel counts the mapping's resident set: the shared page of zeros
 // that a read of a page never written maps is not the surface's.
 int ScreenPagesInMemory() {

@@ -3,9 +3,12 @@
 // leaves black are given back while what shares a page with them stays,
 // and fills of whole rows give back whole pages without touching the rows
 // beside them. Every case is checked on the pixels too, on screens whose
-// rows are shorter and longer than a page.
+// rows are shorter and longer than a page. Pages are given back only after
+// a while of real time, however many presents come in it.
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include "headless/headless.h"
 #include "platform.h"
@@ -17,11 +20,12 @@ namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-class ScreenPages : public ::testing::TestWithParam<int> {
+class Pages : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void Open(int screenWidth, unsigned lookEveryMs) {
+        lookEvery = plat::test::LookAtScreenPagesEvery(lookEveryMs);
         hl::Config c;
-        c.width = GetParam();
+        c.width = screenWidth;
         c.height = 400;
         hl::Configure(c);
         HINSTANCE prev;
@@ -34,6 +38,7 @@ protected:
     void TearDown() override {
         ReleaseDC(0, screen);
         plat::End();
+        plat::test::LookAtScreenPagesEvery(lookEvery);
     }
     void Fill(int left, int top, int right, int bottom, COLORREF colour) {
         RECT r{short(left), short(top), short(right), short(bottom)};
@@ -63,6 +68,13 @@ protected:
     }
     HDC screen = 0;
     int width = 0, height = 0;
+    unsigned lookEvery = 0;
+};
+
+// The cases below look at the pages at every present.
+class ScreenPages : public Pages, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override { Open(GetParam(), 0); }
 };
 
 TEST_P(ScreenPages, BlackFillsOfPagesNeverDrawnOnWriteNothing) {
@@ -136,6 +148,37 @@ TEST_P(ScreenPages, WholeRowsFilledBlackLeaveTheRowsBesideThem) {
             EXPECT_LT(plat::test::ScreenPagesInMemory(), all);
         }
     }
+}
+
+// A figure erased stays in memory while presents come back to back, and
+// goes back once the pages have been left for the time between looks.
+TEST_F(Pages, PagesLeftAreKeptForAWhileWhateverThePresents) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kLookEveryMs = 300;
+    Open(1920, kLookEveryMs);
+    Fill(200, 100, 310, 157, kWhite);
+    Present();
+    const int drawn = plat::test::ScreenPagesInMemory();
+    ASSERT_GT(drawn, 20);
+    const auto erased = Clock::now();
+    Fill(200, 100, 310, 157, 0);
+    for (int i = 0; i < 200; ++i) {
+        SetPixel(screen, width - 1, height - 1, kWhite);
+        Present();
+    }
+    if (Clock::now() - erased < std::chrono::milliseconds(kLookEveryMs / 2)) {
+        EXPECT_GE(plat::test::ScreenPagesInMemory(), drawn) << "given back within the time";
+    }
+    while (plat::test::ScreenPagesInMemory() > 2 && Clock::now() - erased < std::chrono::seconds(10)) {
+        usleep(5000);
+        SetPixel(screen, width - 1, height - 1, kWhite);
+        Present();
+    }
+    EXPECT_LE(plat::test::ScreenPagesInMemory(), 2);
+    // The coarse clock the looks go by may be a few ms behind this one.
+    EXPECT_GE(Clock::now() - erased, std::chrono::milliseconds(kLookEveryMs - 10));
+    EXPECT_EQ(0u, hl::Pixel(250, 120));
+    EXPECT_EQ(0xFFFFFFu, hl::Pixel(width - 1, height - 1));
 }
 
 // Rows shorter than a page, about a page, and longer than one (as at 8K).

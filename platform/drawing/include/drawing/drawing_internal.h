@@ -65,13 +65,13 @@ bool InitScreen(int width, int height);
 void ResetScreen();
 // The surface's memory (screen_pages.cpp): only the pages that show
 // something are kept. The surface is mapped black; the pages of what is
-// drawn are noted; a black fill gives back the pages it covers whole; a
-// look gives back the drawn pages that are black again.
+// drawn are noted; a black fill gives back the pages it covers whole; now
+// and then a present gives back the drawn pages that are black again.
 uint8_t *MapSurface(size_t pitch, size_t rows);  // null when no memory
 void UnmapSurface();
 void NoteDrawn(const Rect &r);
 void BlackenPages(const Rect &r);
-void LookAtDrawnPages();
+void PagesPresented();
 
 // ---- GDI -----------------------------------------------------------------
 void InitGdi();
