@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,6 +41,30 @@ std::vector<InputEvent> Moves;
 // at a time as key-downs without a key.
 std::string PendingText;
 uint16_t PendingWindow = 0;
+
+// The keys whose press went out as the character it typed alone: their
+// release makes no key event either.
+std::bitset<SDL_NUM_SCANCODES> TextOnlyKeys;
+
+// SDL names a few keys after keys of its own whatever the keymap binds to
+// them: on X it takes keycode 93 (a key of Japanese keyboards, and one of
+// the spare keycodes that keysyms get bound to) for its Mode key, a
+// modifier, though the key types the character bound to it. A key said to
+// be a modifier that types a character is a character key, and its press
+// goes out as the character alone, as that of a key with no virtual-key
+// code does. False for the release of such a key, which is not reported.
+bool TakeTextOnlyKey(const SDL_KeyboardEvent &key, InputEvent *ev) {
+    SDL_Scancode code = key.keysym.scancode;
+    if (key.type == SDL_KEYUP) {
+        bool textOnly = TextOnlyKeys.test(code);
+        TextOnlyKeys.reset(code);
+        return !textOnly;
+    }
+    if (!ev->text[0]) return true;
+    if (IsModifierKey(ev->vk)) ev->vk = 0;
+    if (!ev->vk) TextOnlyKeys.set(code);
+    return true;
+}
 
 unsigned ModsOf(Uint16 mod) {
     unsigned mods = 0;
@@ -143,7 +168,7 @@ bool Translate(const SDL_Event &in, InputEvent *ev) {
         ev->repeat = e.key.repeat != 0;
         ev->window = d ? d->hwnd : 0;
         if (e.type == SDL_KEYDOWN) AttachText(ev);
-        return true;
+        return TakeTextOnlyKey(e.key, ev);
     }
     case SDL_TEXTINPUT: {
         const DesktopWindow *d = WindowOf(e.text.windowID);
@@ -288,6 +313,7 @@ void ReportMoved(uint16_t hwnd, int x, int y) {
 
 void ForgetInput() {
     PendingText.clear();
+    TextOnlyKeys.reset();
     Moves.clear();
     HeldButtons = 0;
 }

@@ -85,5 +85,8 @@ int X11XftDpi();
 
 // The Windows virtual-key code of an SDL key; 0 for a key without one.
 uint16_t VirtualKey(SDL_Keycode key);
+// True for the virtual keys that change or lock other keys and type nothing
+// themselves (Shift, Ctrl, Alt, the locks).
+bool IsModifierKey(uint16_t vk);
 
 }  // namespace plat::sdl

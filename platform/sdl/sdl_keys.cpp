@@ -97,4 +97,9 @@ uint16_t VirtualKey(SDL_Keycode key) {
     return 0;
 }
 
+bool IsModifierKey(uint16_t vk) {
+    return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || vk == VK_CAPITAL || vk == kVkNumLock ||
+           vk == kVkScroll;
+}
+
 }  // namespace plat::sdl

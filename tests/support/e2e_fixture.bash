@@ -129,9 +129,10 @@ no_autorepeat() { xset r off || fail "cannot turn the X server's autorepeat off"
 # client would, and the character is lost.
 bind_keysyms() {
     local free pair i=0
-    # The highest: the low free keycodes stand for keys of Japanese and
-    # Korean keyboards, which SDL gives meanings of their own.
-    mapfile -t free < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2 }' | sort -rn)
+    # The lowest first: they stand for keys of Japanese and Korean
+    # keyboards, to which SDL gives names of its own (93 is its Mode key),
+    # and the characters must come through them as through any other.
+    mapfile -t free < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2 }' | sort -n)
     for pair in "$@"; do
         [ -n "${free[i]:-}" ] || fail "no free keycode for $pair"
         xmodmap -e "keycode ${free[i]} = $pair" || fail "cannot bind $pair to keycode ${free[i]}"

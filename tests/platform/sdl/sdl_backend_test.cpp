@@ -105,6 +105,21 @@ protected:
         }
         return false;
     }
+    // The key events up to the release of Escape, a line each: "down" or
+    // "up", the virtual key, the text and the modifiers.
+    std::vector<std::string> KeysUpToEscape() {
+        std::vector<std::string> keys;
+        WaitFor([&](const plat::InputEvent &e) {
+            if (e.kind == plat::InputEvent::KeyDown || e.kind == plat::InputEvent::KeyUp) {
+                char line[64];
+                snprintf(line, sizeof line, "%s %02X '%s' %u", e.kind == plat::InputEvent::KeyDown ? "down" : "up",
+                         e.vk, e.text, e.mods);
+                keys.push_back(line);
+            }
+            return e.kind == plat::InputEvent::KeyUp && e.vk == VK_ESCAPE;
+        });
+        return keys;
+    }
     // Handles what the desktop sends for a while (exposes among them).
     void Settle(uint32_t ms = 300) {
         plat::InputEvent ev;
@@ -207,16 +222,7 @@ TEST_F(SdlBackendTest, KeysAndPointerArriveInScreenCoordinates) {
     // The focus follows the pointer on a bare X server.
     seen.clear();
     Run("xdotool key a key shift+b key F5 key Escape");
-    std::vector<std::string> keys;
-    WaitFor([&](const plat::InputEvent &e) {
-        if (e.kind == plat::InputEvent::KeyDown || e.kind == plat::InputEvent::KeyUp) {
-            char line[64];
-            snprintf(line, sizeof line, "%s %02X '%s' %u", e.kind == plat::InputEvent::KeyDown ? "down" : "up", e.vk,
-                     e.text, e.mods);
-            keys.push_back(line);
-        }
-        return e.kind == plat::InputEvent::KeyUp && e.vk == VK_ESCAPE;
-    });
+    std::vector<std::string> keys = KeysUpToEscape();
     std::vector<std::string> expected = {
         "down 41 'a' 0", "up 41 '' 0", "down 10 '' 1", "down 42 'B' 1",
         "up 10 '' 0",    "up 42 '' 0",  // xdotool lets go of Shift first
@@ -229,6 +235,26 @@ TEST_F(SdlBackendTest, KeysAndPointerArriveInScreenCoordinates) {
     be->getPointer(&x, &y);
     EXPECT_EQ(0, x);
     EXPECT_EQ(height - 1, y);
+}
+
+// Characters bound to the low free keycodes (keys of Japanese and Korean
+// keyboards, to which SDL gives names of its own: 93 is its Mode key) come
+// as the character alone, with no key down or up; one of them held with
+// Shift types the capital. The key state stays as it was: no Alt is held.
+TEST_F(SdlBackendTest, CharactersOnTheLowFreeKeycodesComeAsTextAlone) {
+    be->showWindow({5, {0, 0, width, height}, "Wubrix", true});
+    Settle();
+    Run("xmodmap -display " + display +
+        " -e 'keycode 93 = ccedilla Ccedilla' -e 'keycode 97 = agrave Agrave' -e 'keycode 103 = eacute Eacute'");
+    Settle(100);
+    seen.clear();
+    Run("xdotool key ccedilla agrave eacute Ccedilla Escape");
+    std::vector<std::string> keys = KeysUpToEscape();
+    std::vector<std::string> expected = {
+        "down 00 '\xC3\xA7' 0", "down 00 '\xC3\xA0' 0", "down 00 '\xC3\xA9' 0", "down 10 '' 1",
+        "down 00 '\xC3\x87' 1", "up 10 '' 0",             "down 1B '' 0",           "up 1B '' 0",
+    };
+    EXPECT_EQ(expected, keys);
 }
 
 TEST_F(SdlBackendTest, TopLevelsGetWindowsOfTheirOwnAtTheirClientRect) {
