@@ -427,16 +427,19 @@ TEST_F(ProfileTest, NewFileIsPrivateExistingKeepsItsModeNoTemporariesLeft) {
     EXPECT_EQ(std::vector<std::string>{"control.ini"}, names);
 }
 
+// The reason is that of the last failure, whatever failed before it (here a
+// read, as when the settings are read and then written in one process).
 TEST_F(ProfileTest, FailedWriteIsReportedWithThePath) {
-    char buf[8] = "x";
-    EXPECT_EQ(0, GetLastProfileError(buf, sizeof buf));
-    EXPECT_STREQ("", buf);
+    std::filesystem::create_directories(ini);
+    EXPECT_EQ("<def>", Str("S", "k"));
+    ASSERT_EQ(ini + ": Is a directory", LastError());
 
     // A file where a folder should be.
     Put("plain file", root + "/blocker");
     std::string under = root + "/blocker/sub/control.ini";
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", under.c_str()));
     EXPECT_EQ(under + ": Not a directory", LastError());
+    char buf[8] = "x";
     EXPECT_EQ(5, GetLastProfileError(buf, 6));  // cut to the buffer
     EXPECT_EQ(root.substr(0, 5), buf);
 }
