@@ -389,7 +389,7 @@ void EndDialog(HWND dlg, int result) {
 }
 
 HWND GetDlgItem(HWND dlg, int id) {
-    for (HWND ctl : Controls(dlg))
+    for (HWND ctl = GetWindow(dlg, GW_CHILD); ctl; ctl = GetWindow(ctl, GW_HWNDNEXT))
         if (GetWindowWord(ctl, GWW_ID) == (WORD)id) return ctl;
     return 0;
 }

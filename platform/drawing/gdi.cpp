@@ -25,6 +25,12 @@ HBITMAP g_defaultBitmap;  // the 1 x 1 bitmap a new memory DC holds
 constexpr int kMaxFreeDCs = 8;
 int g_freeDCs[kMaxFreeDCs];
 int g_freeDCCount = 0;
+// So do brushes and pens: a control paints with a brush of its own made
+// and deleted for each fill.
+constexpr int kMaxFreePaints = 8;
+int g_freePaints[kMaxFreePaints];
+int g_freePaintCount = 0;
+bool IsPaint(Kind kind) { return kind == Kind::Brush || kind == Kind::Pen; }
 int g_firstFree = 1;  // no slot below it is empty
 
 int SlotOf(HANDLE h) { return h & (kSlots - 1); }
@@ -55,6 +61,11 @@ HANDLE New(Kind kind) {
         int i = g_freeDCs[--g_freeDCCount];
         return Name(i, g_objects[i], kind);
     }
+    if (IsPaint(kind) && g_freePaintCount > 0) {
+        int i = g_freePaints[--g_freePaintCount];
+        *g_objects[i] = Object{};
+        return Name(i, g_objects[i], kind);
+    }
     for (int i = g_firstFree; i < kSlots; ++i) {
         if (g_objects[i]) continue;
         g_firstFree = i + 1;
@@ -76,6 +87,11 @@ void Free(HANDLE h) {
         o->dc = std::move(fresh);
         o->kind = Kind::Free;
         g_freeDCs[g_freeDCCount++] = s;
+        return;
+    }
+    if (IsPaint(o->kind) && g_freePaintCount < kMaxFreePaints) {
+        o->kind = Kind::Free;
+        g_freePaints[g_freePaintCount++] = s;
         return;
     }
     g_objects[s] = nullptr;
@@ -212,6 +228,7 @@ void ResetGdi() {
     std::fill(std::begin(g_stock), std::end(g_stock), 0);
     g_defaultBitmap = 0;
     g_freeDCCount = 0;
+    g_freePaintCount = 0;
     g_firstFree = 1;
 }
 
