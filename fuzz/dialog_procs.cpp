@@ -29,8 +29,10 @@ void PrepareDialogs(HINSTANCE inst) {
     ZeroSaverGlobals();
     char encoded[] = "A";
     EncodePassword(encoded);
-    WriteWholeFile(IniPath(), std::string("[ScreenSaver]\nPassword=") + encoded +
-                                  "\n[ScreenSaver.Wubrix]\nPWProtected=1\nSpeed=3\n");
+    // Written again only when the last run changed it.
+    const std::string profile =
+        std::string("[ScreenSaver]\nPassword=") + encoded + "\n[ScreenSaver.Wubrix]\nPWProtected=1\nSpeed=3\n";
+    if (ReadWholeFile(IniPath()) != profile) WriteWholeFile(IniPath(), profile);
     // What SaverMain does before it chooses the mode: the section text, the
     // help message and the F1 hook; the texts as the dialogs' owners load them.
     MainInstance = inst;
