@@ -23,6 +23,18 @@
 namespace plat {
 namespace {
 
+// A module built for coverage-guided fuzzing hands its coverage counters
+// to the fuzzer when it is loaded, and the fuzzer reads them after every
+// input: unloading a refused one would leave it reading unmapped memory.
+#if defined(__has_feature)
+#if __has_feature(coverage_sanitizer)
+#define KEEP_REFUSED_MODULES 1
+#endif
+#endif
+#ifndef KEEP_REFUSED_MODULES
+#define KEEP_REFUSED_MODULES 0
+#endif
+
 // The folders where the dynamic linker looks for the program's libraries,
 // its RUNPATH first; whole paths only (an empty entry of a RUNPATH is the
 // working folder, no place to load code from).
@@ -70,7 +82,7 @@ void *Load(const char *file, const char *entry) {
                      WUBRIX_BUILD_ID);
     else
         return result;
-    dlclose(module);
+    if (!KEEP_REFUSED_MODULES) dlclose(module);
     return nullptr;
 }
 
