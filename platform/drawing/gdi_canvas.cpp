@@ -63,10 +63,12 @@ void Touched(const Canvas &c, const Rect &r) {
     if (c.screen) MarkDirty(r);
 }
 
-void FillDevice(DC &dc, const Rect &r, uint32_t rgb) {
+void FillDevice(DC &dc, const Rect &r, uint32_t rgb) { FillDevice(dc, dc.clip, r, rgb); }
+
+void FillDevice(DC &dc, const Region &region, const Rect &r, uint32_t rgb) {
     Canvas c = CanvasOf(dc);
     uint8_t index = IndexFor(c, rgb);
-    for (const Rect &clip : dc.clip) {
+    for (const Rect &clip : region) {
         Rect i = Intersect(Intersect(r, clip), Rect{0, 0, c.width, c.height});
         if (i.empty()) continue;
         if (c.screen && index == 0) {

@@ -93,6 +93,8 @@ uint8_t Inverse(const Canvas &c, uint8_t index);
 inline uint8_t &IndexAt(const Canvas &c, int x, int y) { return c.pixels[(size_t)y * c.width + x]; }
 // Fills a device rectangle, clipped to the DC's region; marks it dirty.
 void FillDevice(DC &dc, const Rect &r, uint32_t rgb);
+// The same inside clip (device coordinates) instead of the DC's own.
+void FillDevice(DC &dc, const Region &clip, const Rect &r, uint32_t rgb);
 void Touched(const Canvas &c, const Rect &r);
 font::Font *FontOf(DC &dc);
 

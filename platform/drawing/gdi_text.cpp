@@ -18,12 +18,7 @@ void DrawRun(DC &dc, int x, int y, const char *text, int count, const Region &cl
     font::Font *f = FontOf(dc);
     int w = font::TextWidth(f, text, count);
     Rect r{x + dc.originX, y + dc.originY, x + dc.originX + w, y + dc.originY + font::Height(f)};
-    if (dc.bkMode == OPAQUE) {
-        Region saved = dc.clip;
-        dc.clip = clip;
-        FillDevice(dc, r, ToPixel(dc.bkColor));
-        dc.clip = saved;
-    }
+    if (dc.bkMode == OPAQUE) FillDevice(dc, clip, r, ToPixel(dc.bkColor));
     Canvas c = CanvasOf(dc);
     // The clip rectangles must lie inside the canvas.
     Region inside = clip;
@@ -64,11 +59,8 @@ void DrawLine(DC &dc, int x, int y, const Line &line, const Region &clip) {
     int ux = x + font::TextWidth(f, line.text.data(), line.underline);
     int uw = font::TextWidth(f, line.text.data() + line.underline, 1);
     int uy = y + font::Ascent(f) + 1;
-    Region saved = dc.clip;
-    dc.clip = clip;
-    FillDevice(dc, Rect{ux + dc.originX, uy + dc.originY, ux + uw + dc.originX, uy + 1 + dc.originY},
+    FillDevice(dc, clip, Rect{ux + dc.originX, uy + dc.originY, ux + uw + dc.originX, uy + 1 + dc.originY},
                ToPixel(dc.textColor));
-    dc.clip = saved;
 }
 
 // Breaks text into lines: at line feeds, and with word wrap at blanks so
@@ -89,9 +81,11 @@ std::vector<Line> BreakLines(font::Font *f, const char *text, int count, int wid
             size_t pos = 0;
             do {
                 size_t lineEnd = t.size(), lastBreak = std::string::npos;
+                int lineWidth = 0;  // of t[pos, i]: a text's width is its characters'
                 for (size_t i = pos; i < t.size(); ++i) {
                     if (t[i] == ' ') lastBreak = i;
-                    if (font::TextWidth(f, t.data() + pos, (int)(i - pos + 1)) > width) {
+                    lineWidth += font::TextWidth(f, t.data() + i, 1);
+                    if (lineWidth > width) {
                         lineEnd = lastBreak != std::string::npos && lastBreak > pos ? lastBreak : std::max(i, pos + 1);
                         break;
                     }
