@@ -200,7 +200,13 @@ void PushKind(InputEvent::Kind kind, int x = 0, int y = 0, int button = 0, uint1
 }  // namespace
 
 void Configure(const Config &config) {
+    // The frame keeps its room for the next open: a test or fuzz target that
+    // configures it once an input would otherwise map and fault it in anew.
+    std::vector<uint8_t> frame;
+    frame.swap(g_state.frame);
+    frame.clear();
     g_state = State{};
+    g_state.frame.swap(frame);
     g_state.config = config;
     g_state.now = config.startMs;
     g_state.px = config.pointerX;
