@@ -10,6 +10,7 @@
 #include "drawing/font.h"
 #include "headless/headless.h"
 #include "platform.h"
+#include "platform/drawing/screen_fixture.h"
 #include "testing.h"
 
 namespace hl = plat::headless;
@@ -23,35 +24,16 @@ const COLORREF kStandard[16] = {RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128
 
 uint32_t Rgb(COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); }
 
-class Gdi : public ::testing::Test {
+class Gdi : public drawing_test::ScreenTest {
 protected:
-    void SetUp() override {
-        hl::Config c;
-        c.width = 64;
-        c.height = 48;
-        hl::Configure(c);
-        HINSTANCE prev;
-        plat::Start(hl::Get(), nullptr, 0, &prev);
-        ASSERT_TRUE(plat::DisplayReady());
-        screen = GetDC(0);
-    }
-    void TearDown() override {
-        ReleaseDC(0, screen);
-        plat::End();
-    }
-    void Fill(HDC dc, int x, int y, COLORREF colour) {
-        RECT r{short(x), short(y), short(x + 1), short(y + 1)};
-        HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
-    }
+    void SetUp() override { Open(64, 48); }
+    // One pixel of the colour.
+    static void Dot(HDC dc, int x, int y, COLORREF colour) { Fill(dc, x, y, x + 1, y + 1, colour); }
     // What the display shows at (x, y) once the surface is presented.
     uint32_t Shown(int x, int y) {
-        MSG m;
-        PeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
+        Present();
         return hl::Pixel(x, y);
     }
-    HDC screen = 0;
 };
 
 struct Drawn {
@@ -76,7 +58,7 @@ TEST_F(Gdi, ColoursShowAsThemselvesOrTheNearestTheScreenHas) {
     cases.push_back({RGB(190, 190, 190), 0xBFBFBF});
     for (size_t i = 0; i < cases.size(); ++i) {
         int x = int(i % 64), y = int(i / 64);
-        Fill(screen, x, y, cases[i].drawn);
+        Dot(screen, x, y, cases[i].drawn);
         char what[32];
         std::snprintf(what, sizeof what, "drawn %06X", unsigned(Rgb(cases[i].drawn)));
         EXPECT_EQ(cases[i].shown, Rgb(GetPixel(screen, x, y))) << what;
@@ -87,8 +69,8 @@ TEST_F(Gdi, ColoursShowAsThemselvesOrTheNearestTheScreenHas) {
 // Inverting the screen turns every colour it shows into the exact inverse,
 // and inverting again gives the colour back.
 TEST_F(Gdi, InvertingIsExactAndUndoesItself) {
-    for (int i = 0; i < 16; ++i) Fill(screen, i, 0, kStandard[i]);
-    Fill(screen, 16, 0, RGB(0x12, 0x34, 0x56));
+    for (int i = 0; i < 16; ++i) Dot(screen, i, 0, kStandard[i]);
+    Dot(screen, 16, 0, RGB(0x12, 0x34, 0x56));
     RECT row{0, 0, 17, 1};
     InvertRect(screen, &row);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(Rgb(kStandard[i]) ^ 0xFFFFFF, Shown(i, 0)) << i;
@@ -106,10 +88,10 @@ TEST_F(Gdi, CompatibleBitmapsKeepTheScreensColoursThroughABlit) {
     HDC mem = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 1);
     HGDIOBJ old = SelectObject(mem, bitmap);
-    for (int i = 0; i < 4; ++i) Fill(mem, i, 0, colours[i]);
+    for (int i = 0; i < 4; ++i) Dot(mem, i, 0, colours[i]);
     ASSERT_TRUE(BitBlt(screen, 10, 20, 4, 1, mem, 0, 0, SRCCOPY));
     for (int i = 0; i < 4; ++i) {
-        Fill(screen, i, 30, colours[i]);
+        Dot(screen, i, 30, colours[i]);
         EXPECT_EQ(Shown(i, 30), Shown(10 + i, 20)) << i;
         EXPECT_EQ(Rgb(GetPixel(mem, i, 0)), Shown(10 + i, 20)) << i;
     }
@@ -163,7 +145,7 @@ TEST_F(Gdi, ABitmapOfOneColourBlitsWhatWasDrawnOnIt) {
         HDC mem = CreateCompatibleDC(screen), other = CreateCompatibleDC(screen);
         HBITMAP bitmap = CreateCompatibleBitmap(screen, kW, kH), pattern = CreateCompatibleBitmap(screen, kW, kH);
         HGDIOBJ oldMem = SelectObject(mem, bitmap), oldOther = SelectObject(other, pattern);
-        for (int i = 0; i < kW; i += 3) Fill(other, i, i % kH, kStandard[i % 16]);
+        for (int i = 0; i < kW; i += 3) Dot(other, i, i % kH, kStandard[i % 16]);
         ASSERT_TRUE(BitBlt(screen, 0, 0, kW, kH, mem, 0, 0, SRCCOPY));
         EXPECT_EQ(0u, Shown(kW - 1, kH - 1)) << way.name;
         way.draw(mem, other);
@@ -200,7 +182,7 @@ TEST_F(Gdi, ABlitOntoItselfMovesThePictureWhereverItOverlaps) {
             COLORREF before[kH][kW];
             for (int y = 0; y < kH; ++y)
                 for (int x = 0; x < kW; ++x) {
-                    Fill(dc, x, y, kStandard[(x * 3 + y * 5) % 16]);
+                    Dot(dc, x, y, kStandard[(x * 3 + y * 5) % 16]);
                     before[y][x] = GetPixel(dc, x, y);
                 }
             // The middle of the picture onto itself, moved by the shift.

@@ -12,6 +12,7 @@
 
 #include "headless/headless.h"
 #include "platform.h"
+#include "platform/drawing/screen_fixture.h"
 #include "testing.h"
 
 namespace hl = plat::headless;
@@ -20,35 +21,17 @@ namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-class Pages : public ::testing::Test {
+class Pages : public drawing_test::ScreenTest {
 protected:
     void Open(int screenWidth, unsigned lookEveryMs) {
         lookEvery = plat::test::LookAtScreenPagesEvery(lookEveryMs);
-        hl::Config c;
-        c.width = screenWidth;
-        c.height = 400;
-        hl::Configure(c);
-        HINSTANCE prev;
-        plat::Start(hl::Get(), nullptr, 0, &prev);
-        ASSERT_TRUE(plat::DisplayReady());
-        screen = GetDC(0);
-        width = c.width;
-        height = c.height;
+        width = screenWidth;
+        height = 400;
+        ScreenTest::Open(width, height);
     }
     void TearDown() override {
-        ReleaseDC(0, screen);
-        plat::End();
+        ScreenTest::TearDown();
         plat::test::LookAtScreenPagesEvery(lookEvery);
-    }
-    void Fill(int left, int top, int right, int bottom, COLORREF colour) {
-        RECT r{short(left), short(top), short(right), short(bottom)};
-        HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(screen, &r, brush);
-        DeleteObject(brush);
-    }
-    static void Present() {
-        MSG m;
-        PeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
     }
     // Presents, drawing the pixel at (x, y) white each time so that there
     // is something to present, until the surface holds at most `pages`
@@ -66,7 +49,6 @@ protected:
         COLORREF c = GetPixel(screen, x, y);
         return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
     }
-    HDC screen = 0;
     int width = 0, height = 0;
     unsigned lookEvery = 0;
 };

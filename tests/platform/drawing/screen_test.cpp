@@ -9,6 +9,7 @@
 
 #include "headless/headless.h"
 #include "platform.h"
+#include "platform/drawing/screen_fixture.h"
 
 namespace hl = plat::headless;
 
@@ -43,42 +44,24 @@ void RecordPresent(const uint8_t *pixels, int pitch, const uint32_t *palette, co
     g_black.clear();
 }
 
-class ScreenBlack : public ::testing::Test {
+class ScreenBlack : public drawing_test::ScreenTest {
 protected:
     void SetUp() override {
-        hl::Config c;
-        c.width = 320;
-        c.height = 200;
-        hl::Configure(c);
+        MakeScreen(320, 200);
         backend = *hl::Get();
         backend.presentBlack = RecordBlack;
         backend.present = RecordPresent;
         g_shown.clear();
         g_black.clear();
-        HINSTANCE prev;
-        plat::Start(&backend, nullptr, 0, &prev);
-        ASSERT_TRUE(plat::DisplayReady());
-        screen = GetDC(0);
-    }
-    void TearDown() override {
-        ReleaseDC(0, screen);
-        plat::End();
-    }
-    void Fill(int left, int top, int right, int bottom, COLORREF colour) {
-        RECT r{short(left), short(top), short(right), short(bottom)};
-        HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(screen, &r, brush);
-        DeleteObject(brush);
+        StartOn(&backend);
     }
     // Presents and gives what was shown, in order.
     static std::vector<Shown> Present() {
         g_shown.clear();
-        MSG m;
-        PeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
+        ScreenTest::Present();
         return g_shown;
     }
     plat::Backend backend{};
-    HDC screen = 0;
 };
 
 TEST_F(ScreenBlack, TheFirstClearIsOneBlackRectangle) {
