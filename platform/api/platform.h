@@ -40,7 +40,6 @@ void KeepMemoryPrivate();
 // another size or none.
 bool IconArgb32(HICON icon, uint32_t *argb);
 
-const Backend *CurrentBackend();
 // What the program does when the platform cannot keep up what a lock
 // needs; the platform only reports. Either may be null: the program then
 // runs on, or ends with 0.
@@ -67,7 +66,5 @@ void SetLockPolicy(const LockPolicy &policy);
 // a run that may show the dialog later; called at its start, before the
 // display is open. Once a process.
 void PrefetchDialogFonts(LPCSTR templateName);
-// True once the display is open (opening it on first call).
-bool DisplayReady();
 
 }  // namespace plat

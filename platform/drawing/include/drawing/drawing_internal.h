@@ -53,6 +53,8 @@ Screen &TheScreen();
 // The display is opened on the first DisplayReady, with the screen surface
 // of its size, and closed by CloseDisplay; ScreenWidth and ScreenHeight are
 // 0 while it is not open.
+// True once the display is open (opening it on first call).
+bool DisplayReady();
 bool DisplayOpen();  // without opening it
 void CloseDisplay();
 int ScreenWidth();

@@ -11,8 +11,9 @@
 namespace plat {
 
 // ---- System ------------------------------------------------------------
-// The backend that Start chose (null: none).
+// The backend that Start chose (null: none), and the one in use.
 void UseBackend(const Backend *backend);
+const Backend *CurrentBackend();
 // The instance lock: false when another copy of the program holds it.
 bool TakeInstanceLock();
 void ReleaseInstanceLock();
