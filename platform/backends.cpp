@@ -3,7 +3,10 @@
 // program shows, and makes its table (null when it cannot after all). The
 // X11 cover serves run mode on an X display; the SDL backend, from its
 // module, the rest and Wayland. The tests and the saver hosts' program
-// start the platform on a backend of their own.
+// start the platform on a backend of their own. The headless screen is not
+// in the list, not even behind a switch for tests: its clock is virtual and
+// its input comes only from code in the same process, so a saver chosen
+// onto it would lock nothing that shows while it seemed to run.
 #include <cstdlib>
 
 #include "backend/backend.h"
