@@ -31,9 +31,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-skip() { echo "SKIP: $*"; exit 0; }
+# With WUBRIX_E2E_KEEP set to a folder, a failed script leaves its work
+# folder there (screenshots, the program's and the compositor's logs).
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${WUBRIX_E2E_KEEP:-}" ]; then
+        mkdir -p "$WUBRIX_E2E_KEEP" && cp -a "$WORK" "$WUBRIX_E2E_KEEP/" && echo "kept: $WUBRIX_E2E_KEEP/${WORK##*/}" >&2
+    fi
+    exit 1
+}
+# A skipped script exits with 77, which CTest reports as skipped.
+skip() { echo "SKIP: $*"; exit 77; }
 need() { command -v "$1" >/dev/null || fail "$1 is not installed (make deps installs it)"; }
+# For what no package of the test list brings: the script is skipped without it.
+optional() { command -v "$1" >/dev/null || skip "$1 is not installed"; }
 
 # ---- Waiting -------------------------------------------------------------
 
@@ -303,8 +314,9 @@ CONF
 # to weston (--scale=2).
 start_weston() {
     SOCKET=wubrix-test
-    weston --backend=x11-backend.so --socket="$SOCKET" --idle-time=0 --width="${1%x*}" --height="${1#*x}" "${@:2}" \
-        >"$WORK/weston.log" 2>&1 &
+    # A kept run logs the protocol too, as weston sees it.
+    WAYLAND_DEBUG=${WUBRIX_E2E_KEEP:+server} weston --backend=x11-backend.so --socket="$SOCKET" --idle-time=0 \
+        --width="${1%x*}" --height="${1#*x}" "${@:2}" >"$WORK/weston.log" 2>&1 &
     BG_PIDS+=("$!")
     wait_for weston_up 30 || fail "weston did not start: $(tail -3 "$WORK/weston.log")"
     xdotool windowfocus --sync "$OUTPUT"
