@@ -174,8 +174,8 @@ bool WaitEvent(InputEvent *ev, const uint32_t *deadline) {
             TakeRead();  // a handler's round trip may have read more
         }
         uint32_t now = NowMs();
-        int sleepMs = -1;
-        if (deadline) sleepMs = std::max(0, int(TimeUntil(*deadline, now)));
+        const int untilDeadline = deadline ? std::max(0, int(TimeUntil(*deadline, now))) : -1;
+        int sleepMs = untilDeadline;
         if (unsigned held = KeepHold(now, &sleepMs)) {
             *ev = InputEvent{};
             ev->kind = InputEvent::InputRefused;
@@ -184,11 +184,14 @@ bool WaitEvent(InputEvent *ev, const uint32_t *deadline) {
             return true;
         }
         pollfd p[2] = {{QuitSignalFd(), POLLIN, 0}, {xcb_get_file_descriptor(Xcb), POLLIN, 0}};
-        if (poll(p, 2, sleepMs) > 0 && p[1].revents) {
+        const int ready = poll(p, 2, sleepMs);
+        if (ready > 0 && p[1].revents) {
             ReadConnection();
             continue;
         }
-        if (sleepMs == 0) return false;
+        // A sleep to the deadline that nothing broke ends the wait: the
+        // time is up, and there is nothing to look at again.
+        if (sleepMs == 0 || (ready == 0 && sleepMs == untilDeadline)) return false;
     }
 }
 
