@@ -209,6 +209,11 @@ bool Translate(const SDL_Event &in, InputEvent *ev) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: RepresentWindow(*d); return false;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            // libdecor draws the caption of the new activation into the
+            // frame's subsurfaces, which show only with the window's next
+            // commit: without one the caption stays as it was (grey on an
+            // active window) until the window next changes.
+            if (OnWayland) RepresentWindow(*d);
             ev->kind = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? InputEvent::FocusIn : InputEvent::FocusOut;
             if (d->fullScreen) ev->window = 0;
             return true;

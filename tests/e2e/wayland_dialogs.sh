@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The settings and the change-password dialog as Wayland windows on weston,
 # whose frames libdecor draws: the password set in the dialog (Alt+P,
-# Alt+S, abc Tab abc Return), then the settings carry on. Once with Return
-# alone, which reaches the settings only if the keyboard focus came back to
-# them, once with clicks on Fast and OK: the program lives through the
-# dialog's end (a frame left behind by a window once crashed it at the
-# next event), ends with 1 and has written all eight keys and the password.
+# Alt+S, abc Tab abc Return), then the settings carry on, their caption
+# active again. Once with Return alone, which reaches the settings only if
+# the keyboard focus came back to them, once with clicks on Fast and OK:
+# the program lives through the dialog's end (a frame left behind by a
+# window once crashed it at the next event), ends with 1 and has written
+# all eight keys and the password.
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
 need weston
@@ -39,6 +40,14 @@ click_control() {
         $((PANEL + DY + (2 * $2 + $4) * DH / (2 * 212))) click 1
 }
 
+# The settings' caption, which libdecor draws above their client area,
+# shows them active: its near black, not the grey of an inactive one.
+caption_active() {
+    output_shot "$WORK/out.png" &&
+        CAPTION=$(convert "$WORK/out.png" -crop 1x1+$((DX + 5))+$((PANEL + DY - 12)) -format '%[hex:p{0,0}]' info:) &&
+        [ "$CAPTION" = 080706 ]
+}
+
 # Opens the settings, sets the password abc in the change-password dialog
 # and waits until the dialog has gone; $1 names the speed OK writes.
 set_password_in_dialog() {
@@ -53,6 +62,7 @@ set_password_in_dialog() {
     xdotool type abc
     xdotool key Return
     wait_for settings_alone 10 || fail "the change-password dialog did not close (white area $WHITE)"
+    wait_for caption_active 10 || fail "the settings' caption shows them inactive after the dialog (colour $CAPTION)"
 }
 written() {
     wait_end 10 || fail "$1 did not end the settings"
