@@ -19,8 +19,10 @@ SOCKET=wubrix-kwin
 # process may not gain it (a container); a copy carries none.
 cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland" || fail "cannot copy kwin_wayland"
 start_session_bus
+# Without its own lock screen, which comes up on idle too (and, with no
+# logind here, can never be unlocked).
 spawn "$WORK/kwin_wayland" --x11-display "$DISPLAY" --socket "$SOCKET" --output-count 2 \
-    --width 800 --height 600 >"$WORK/kwin.log" 2>&1
+    --width 800 --height 600 --no-lockscreen >"$WORK/kwin.log" 2>&1
 # Its outputs are the two windows on the X server, both at the top left:
 # the second goes beside the first.
 kwin_up() {
