@@ -18,15 +18,7 @@ start_weston 800x600
 
 # The saver covers the output: black but for one figure. FIGURE is the
 # figure's box.
-one_figure() {
-    alive || fail "the saver ended by itself: $(cat "$WORK/out.log")"
-    output_shot "$WORK/saver.png" || return 1
-    FIGURE=$(drawn_box "$WORK/saver.png")
-    [ "$FIGURE" != none ] || return 1
-    local w h
-    read -r w h _ _ <<<"$FIGURE"
-    [ "$w" -le 110 ] && [ "$h" -le 57 ]
-}
+one_figure() { one_figure_in output_shot "$WORK/saver.png"; }
 # The figure has moved on since the last look (the saver is still at it).
 figure_moved() {
     local was=$FIGURE

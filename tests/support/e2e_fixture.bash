@@ -187,6 +187,17 @@ drawn_box() {
     IFS='x+' read -r w h x y <<<"$g"
     echo "$w $h $((x - 1)) $((y - 1))"
 }
+# The saver is running and the picture taken by "$1" into "$2" is black but
+# for one figure: FIGURE is the figure's box.
+one_figure_in() {
+    alive || fail "the saver ended by itself: $(cat "$WORK/out.log")"
+    "$1" "$2" || return 1
+    FIGURE=$(drawn_box "$2")
+    [ "$FIGURE" != none ] || return 1
+    local w h
+    read -r w h _ _ <<<"$FIGURE"
+    [ "$w" -le 110 ] && [ "$h" -le 57 ]
+}
 # How many pixels of a picture have exactly the colour #RRGGBB.
 count_colour() {
     convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -threshold 50% \

@@ -34,15 +34,7 @@ every_output_drawn() {
 }
 
 # Every output is black but for one figure of the saver.
-covered() {
-    alive || fail "the saver ended by itself: $(cat "$WORK/out.log")"
-    desktop_shot "$WORK/saver.ppm" || return 1
-    FIGURE=$(drawn_box "$WORK/saver.ppm")
-    [ "$FIGURE" != none ] || return 1
-    local w h
-    read -r w h _ _ <<<"$FIGURE"
-    [ "$w" -le 110 ] && [ "$h" -le 57 ]
-}
+covered() { one_figure_in desktop_shot "$WORK/saver.ppm"; }
 start_covering_saver() {
     xdotool mousemove 400 300
     start_wayland /s
