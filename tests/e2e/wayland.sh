@@ -42,15 +42,7 @@ said=$(cat "$WORK/out.log")
 [ "$said" = "wubrix: on Wayland the password prompt does not lock the session; use the desktop's own lock for that" ] ||
     fail "stderr was '$said', not the one line about the lock"
 
-start_wayland_saver
-xdotool key a
-wait_end 10 || fail "a key did not end the saver"
-[ "$CODE" = 0 ] || fail "exit code $CODE after a key"
-
-start_wayland_saver
-kill -TERM "$PID"
-wait_end 10 || fail "SIGTERM did not end the saver"
-[ "$CODE" = 0 ] || fail "exit code $CODE after SIGTERM: $(cat "$WORK/out.log")"
+ends_on_key_and_sigterm start_wayland_saver
 
 # Protected: the prompt comes up inside the saver's window and takes the
 # password, although nothing holds the keyboard.

@@ -71,6 +71,19 @@ wait_end() {
     wait "$pid"
     CODE=$?
 }
+# The saver that "$1" starts (and sets PID for) ends with 0 on a key, and
+# started again, on SIGTERM.
+ends_on_key_and_sigterm() {
+    "$1"
+    xdotool key a
+    wait_end 10 || fail "a key did not end the saver"
+    [ "$CODE" = 0 ] || fail "exit code $CODE after a key"
+
+    "$1"
+    kill -TERM "$PID"
+    wait_end 10 || fail "SIGTERM did not end the saver"
+    [ "$CODE" = 0 ] || fail "exit code $CODE after SIGTERM: $(cat "$WORK/out.log")"
+}
 # True when the process that wait_end saw ended by SIGTERM (bash reports a
 # death by signal N as 128 + N; the programs never exit with such a code).
 ended_by_sigterm() { [ "$CODE" = $((128 + 15)) ]; }

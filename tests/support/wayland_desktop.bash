@@ -54,15 +54,7 @@ check_saver() {
     wait_end 10 || fail "a pointer move did not end the saver"
     [ "$CODE" = 0 ] || fail "exit code $CODE after a pointer move"
 
-    start_covering_saver
-    xdotool key a
-    wait_end 10 || fail "a key did not end the saver"
-    [ "$CODE" = 0 ] || fail "exit code $CODE after a key"
-
-    start_covering_saver
-    kill -TERM "$PID"
-    wait_end 10 || fail "SIGTERM did not end the saver"
-    [ "$CODE" = 0 ] || fail "exit code $CODE after SIGTERM: $(cat "$WORK/out.log")"
+    ends_on_key_and_sigterm start_covering_saver
 }
 
 # ---- The settings and the change-password dialog ------------------------
