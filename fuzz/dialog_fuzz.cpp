@@ -9,8 +9,8 @@
 // is active, of an enabled one), no dialog shows more
 // than one push button with the default look, a focused push button is the
 // one with that look, and no group holds two checked radio buttons. When
-// the dialogs end, no window (but the help viewer), timer, procedure
-// instance or GDI object is left.
+// the dialogs end, no window but the help viewer is left; once it is
+// closed too, the input must leave the platform as it found it.
 #include <string>
 #include <vector>
 
@@ -154,37 +154,62 @@ void Step() {
     hl::After(10, Step);
 }
 
+// The platform is started once a process; each input starts from the state
+// right after that start, which the checks at its end make sure of.
+struct Started {
+    HINSTANCE inst;
+    int gdiObjects;
+};
+
+const Started &Platform() {
+    static const Started started = [] {
+        fuzz::ConfigHome();
+        hl::Configure({});
+        HINSTANCE inst = plat::Start(hl::Get(), wubrix_res, wubrix_res_size, nullptr);
+        return Started{inst, plat::test::LiveGdiObjects()};
+    }();
+    return started;
+}
+
+// What the input left must be what it found: no window, timer, hook,
+// procedure instance or GDI object (device contexts among them), no focus,
+// active window or capture, and a black screen. The rest (the queue, the
+// input state, the clock) is then set back as it was after the start.
+void EndInput(const Started &started) {
+    // Only the help viewer may outlive the dialog that opened it.
+    for (HWND top : TopLevels()) DestroyWindow(top);
+    FUZZ_CHECK(plat::test::LiveWindows() == 0, "%d windows left", plat::test::LiveWindows());
+    FUZZ_CHECK(plat::test::LiveTimers() == 0, "%d timers left", plat::test::LiveTimers());
+    FUZZ_CHECK(plat::test::LiveHooks() == 0, "%d hooks left", plat::test::LiveHooks());
+    FUZZ_CHECK(plat::test::LiveProcInstances() == 0, "%d procedure instances left", plat::test::LiveProcInstances());
+    FUZZ_CHECK(plat::test::LiveGdiObjects() == started.gdiObjects, "%d GDI objects left",
+               plat::test::LiveGdiObjects() - started.gdiObjects);
+    FUZZ_CHECK(!GetFocus() && !GetActiveWindow() && !GetCapture(), "focus %u, active %u, capture %u left", GetFocus(),
+               GetActiveWindow(), GetCapture());
+    FUZZ_CHECK(plat::test::ScreenBlack(), "the screen is not black without a window");
+    plat::Rewind();
+    hl::Rewind();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1) return 0;
-    fuzz::ConfigHome();
+    const Started &started = Platform();
     g_script = {data + 1, data + size};
     const int which = data[0] % 4;
 
-    hl::Configure({});
-    HINSTANCE previous;
-    HINSTANCE inst = plat::Start(hl::Get(), wubrix_res, wubrix_res_size, &previous);
-    const int gdiBefore = plat::test::LiveGdiObjects();
-    const int instancesBefore = plat::test::LiveProcInstances();
-    fuzz::PrepareDialogs(inst);
-
+    fuzz::PrepareDialogs(started.inst);
     hl::After(10, Step);
     // A dialog that ends before the script does opens again; each run
     // takes at least one action.
     for (size_t runs = 0; runs < size && !hl::BlockedForever() && g_script.end - g_script.next >= 3; ++runs) {
-        int result = fuzz::RunDialog(inst, which);
+        int result = fuzz::RunDialog(started.inst, which);
         FUZZ_CHECK(result != -1, "dialog %d could not be made", 2000 + which);
-        // Only the help viewer may outlive the dialog that opened it.
         FUZZ_CHECK(plat::test::LiveWindows() == WindowsShown(), "%d windows outlive the dialog",
                    plat::test::LiveWindows() - WindowsShown());
     }
     fuzz::EndDialogs();
-    FUZZ_CHECK(plat::test::LiveTimers() == 0, "%d timers left", plat::test::LiveTimers());
-    FUZZ_CHECK(plat::test::LiveProcInstances() == instancesBefore, "procedure instances left");
-    if (WindowsShown() == 0)
-        FUZZ_CHECK(plat::test::LiveGdiObjects() == gdiBefore, "%d GDI objects left",
-                   plat::test::LiveGdiObjects() - gdiBefore);
-    plat::End();
+    EndInput(started);
     return 0;
 }

@@ -47,6 +47,19 @@ void End() {
     UseBackend(nullptr);
 }
 
+void Rewind() {
+    if (DisplayOpen()) {
+        CurrentBackend()->grabInput(false);
+        CurrentBackend()->setPointerVisible(true);
+    }
+    ResetCursor();
+    ResetFocusState();
+    ResetMessageState();
+    ResetTimers();
+    ResetHooks();
+    PresentScreen();
+}
+
 void SetProgramIcon(HICON icon) {
     uint32_t argb[32 * 32];
     const Backend *backend = CurrentBackend();

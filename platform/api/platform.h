@@ -20,6 +20,14 @@ namespace plat {
 HINSTANCE Start(const Backend *backend, const uint8_t *res, size_t resSize, HINSTANCE *previous);
 // Destroys what is left, closes the display and lets go of the instance lock.
 void End();
+// For a process that runs the program many times on one Start (the fuzz
+// targets, an input at a time): back to the state Start left, for what a
+// run that closed all it opened (no window, timer, hook or procedure
+// instance left) still holds: the queue's messages and input, the keys
+// held, the last click, the registered messages, the cursor, the desktop's
+// focus and grab. The display stays open and its surface mapped: no window
+// being left, it is all black, and shown so.
+void Rewind();
 
 // What the program shows: a cover over the whole screen from the first
 // moment (run mode), or windows on the desktop (the settings).

@@ -62,9 +62,15 @@ HANDLE New(Kind kind) {
         return Name(i, g_objects[i], kind);
     }
     if (IsPaint(kind) && g_freePaintCount > 0) {
+        // Only a brush's or a pen's own part was set: that part is made new.
         int i = g_freePaints[--g_freePaintCount];
-        *g_objects[i] = Object{};
-        return Name(i, g_objects[i], kind);
+        Object *o = g_objects[i];
+        const Object fresh;
+        o->stock = fresh.stock;
+        o->color = fresh.color;
+        o->nullStyle = fresh.nullStyle;
+        o->penStyle = fresh.penStyle;
+        return Name(i, o, kind);
     }
     for (int i = g_firstFree; i < kSlots; ++i) {
         if (g_objects[i]) continue;

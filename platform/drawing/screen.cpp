@@ -4,6 +4,7 @@
 #include <array>
 
 #include "drawing/drawing_internal.h"
+#include "testing.h"
 
 namespace plat {
 
@@ -158,5 +159,9 @@ bool PresentScreen() {
     PagesPresented();
     return true;
 }
+
+namespace test {
+bool ScreenBlack() { return SurfaceBlack(); }
+}  // namespace test
 
 }  // namespace plat

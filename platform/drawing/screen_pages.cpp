@@ -230,6 +230,14 @@ void BlackenPages(const Rect &r) {
     }
 }
 
+bool SurfaceBlack() {
+    if (!g_pages.base) return true;
+    const size_t pages = g_pages.mapped >> g_pages.shift;
+    for (size_t p = 0; p < pages; ++p)
+        if (MayShowSomething(p) && !IndicesZero(g_pages.base + (p << g_pages.shift), g_pages.size)) return false;
+    return true;
+}
+
 void PagesPresented() {
     if (!g_pages.base) return;
     const uint64_t now = NowMs();

@@ -197,21 +197,35 @@ void PushKind(InputEvent::Kind kind, int x = 0, int y = 0, int button = 0, uint1
     Push(ev);
 }
 
+// The state of a backend just configured, with nothing presented.
+State FreshState(const Config &config) {
+    State s;
+    s.config = config;
+    s.now = config.startMs;
+    s.px = config.pointerX;
+    s.py = config.pointerY;
+    s.pointerKnown = !config.pointerUnknown;
+    return s;
+}
+
 }  // namespace
 
 void Configure(const Config &config) {
+    State fresh = FreshState(config);
     // The frame keeps its room for the next open: a test or fuzz target that
     // configures it once an input would otherwise map and fault it in anew.
-    std::vector<uint8_t> frame;
-    frame.swap(g_state.frame);
-    frame.clear();
-    g_state = State{};
-    g_state.frame.swap(frame);
-    g_state.config = config;
-    g_state.now = config.startMs;
-    g_state.px = config.pointerX;
-    g_state.py = config.pointerY;
-    g_state.pointerKnown = !config.pointerUnknown;
+    fresh.frame.swap(g_state.frame);
+    fresh.frame.clear();
+    g_state = std::move(fresh);
+}
+
+void Rewind() {
+    State fresh = FreshState(g_state.config);
+    fresh.frame.swap(g_state.frame);
+    std::copy(std::begin(g_state.palette), std::end(g_state.palette), fresh.palette);
+    fresh.lastPalette = g_state.lastPalette;
+    fresh.open = g_state.open;
+    g_state = std::move(fresh);
 }
 
 const Backend *Get() { return g_state.config.desktopFrames ? &kDesktopBackend : &kScreenBackend; }

@@ -41,6 +41,9 @@ void ResetHooks() {
 namespace test {
 void FailMakeProcInstance(int count) { g_failInstances = count; }
 int LiveProcInstances() { return g_liveInstances; }
+int LiveHooks() {
+    return int(std::count_if(g_hooks.begin(), g_hooks.end(), [](const HookEntry &e) { return !e.removed; }));
+}
 }  // namespace test
 
 }  // namespace plat

@@ -368,6 +368,7 @@ void ResetMessageState() {
     g_input.clear();
     g_quitPosted = g_forcedQuit = false;
     g_quitCode = 0;
+    g_messageTime = 0;
     SetLockPolicy({});
     g_registered.clear();
     ResetKeyState();

@@ -193,17 +193,25 @@ void DrawCheckGlyph(HDC dc, int x, int y, WORD check, bool pushed) {
     }
 }
 
+// On the white the control was filled with: only the pixels of another
+// colour are drawn, a row's run of one colour at a time.
 void DrawRadioGlyph(HDC dc, int x, int y, WORD check, bool pushed) {
-    COLORREF frame = GetSysColor(COLOR_WINDOWFRAME), ink = GetSysColor(COLOR_WINDOWTEXT),
-             inside = GetSysColor(COLOR_WINDOW);
+    const int frame = COLOR_WINDOWFRAME, ink = COLOR_WINDOWTEXT, inside = COLOR_WINDOW;
+    auto colorOf = [&](char c) {
+        switch (c) {
+        case '#': return frame;
+        case 'r': return pushed ? frame : inside;
+        case 'o': return check ? ink : inside;
+        default: return inside;
+        }
+    };
     for (int row = 0; row < kGlyphSize; ++row) {
-        for (int col = 0; col < kGlyphSize; ++col) {
-            switch (kRadioGlyph[row][col]) {
-            case '#': SetPixel(dc, x + col, y + row, frame); break;
-            case 'r': SetPixel(dc, x + col, y + row, pushed ? frame : inside); break;
-            case 'o': SetPixel(dc, x + col, y + row, check ? ink : inside); break;
-            case '-': SetPixel(dc, x + col, y + row, inside); break;
-            }
+        for (int col = 0; col < kGlyphSize;) {
+            const int color = colorOf(kRadioGlyph[row][col]);
+            int end = col + 1;
+            while (end < kGlyphSize && colorOf(kRadioGlyph[row][end]) == color) ++end;
+            if (color != inside) FillArea(dc, x + col, y + row, x + end, y + row + 1, color);
+            col = end;
         }
     }
 }

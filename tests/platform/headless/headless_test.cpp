@@ -67,4 +67,42 @@ TEST_F(HeadlessScreen, WhatWasDrawnOverBeforeAnyoneLookedShowsAsPresented) {
     ReleaseDC(0, dc);
 }
 
+// Rewind starts the clock, the scheduled actions, the input, the pointer
+// and the counts again, as Configure does; the open display stays open and
+// shows what was last presented.
+TEST_F(HeadlessScreen, RewindStartsAgainWithTheDisplayOpenAndItsScreenKept) {
+    Paint(dc, 0, kRed);
+    Present();
+    MessageBeep(0);
+    bool late = false;
+    hl::After(300, [] {});
+    hl::After(900, [&] { late = true; });
+    plat::InputEvent ev;
+    const uint32_t deadline = hl::Now() + 500;
+    ASSERT_FALSE(hl::Get()->waitEvent(&ev, &deadline));  // the first action ran
+    ASSERT_NE(config.startMs, hl::Now());
+    hl::MoveMouse(30, 20);
+    hl::Key('A');
+
+    hl::Rewind();
+    EXPECT_EQ(config.startMs, hl::Now());
+    EXPECT_EQ(0, hl::Beeps());
+    EXPECT_TRUE(hl::TakePresented().empty());
+    int x, y;
+    hl::Pointer(&x, &y);
+    EXPECT_EQ(config.pointerX, x);
+    EXPECT_EQ(config.pointerY, y);
+    EXPECT_EQ(kRed, hl::Pixel(1, 1));
+    // No input and no action left: the wait ends the program.
+    ASSERT_TRUE(hl::Get()->waitEvent(&ev, nullptr));
+    EXPECT_EQ(plat::InputEvent::Quit, ev.kind);
+    EXPECT_FALSE(late);
+    // Presenting goes on onto the same screen.
+    Paint(dc, 10, kGreen);
+    Present();
+    EXPECT_EQ(kGreen, hl::Pixel(11, 1));
+    EXPECT_EQ(kRed, hl::Pixel(1, 1));
+    ReleaseDC(0, dc);
+}
+
 }  // namespace

@@ -112,6 +112,48 @@ TEST_F(MessageTest, CursorPositionIsClampedToTheScreenAndHidingFollowsSetCursor)
     EXPECT_TRUE(hl::PointerVisible());
 }
 
+// A run that closed its windows, then Rewind: the next run starts as after
+// Start. The click before does not make the next one a double click, the
+// key held before is not held, the message it left waiting is gone, the
+// registered messages start again, the cursor is the arrow and shown; the
+// display stays open.
+TEST_F(MessageTest, RewindStartsTheQueueAndTheInputAgainWithTheDisplayOpen) {
+    log.SetWatched({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_KEYDOWN});
+    const UINT first = RegisterWindowMessage("first");
+    HWND w = CreateWindow("Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, inst, nullptr);
+    hl::After(5, [w] {
+        hl::Click(20, 20);
+        hl::KeyDown(VK_SHIFT, plat::MOD_SHIFT);
+        SetCursor(0);
+        ShowCursor(FALSE);
+    });
+    hl::After(6, [w] { DestroyWindow(w); });
+    RunUntilQuit();
+    ASSERT_EQ((std::vector<UINT>{WM_LBUTTONDOWN, WM_KEYDOWN}), log.Messages());
+    ASSERT_FALSE(hl::PointerVisible());
+    ASSERT_EQ(0, plat::test::LiveWindows());
+    MSG m;
+    PostMessage(0, WM_USER, 1, 2);
+    ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_NOREMOVE));
+
+    plat::Rewind();
+    hl::Rewind();
+    log.Clear();
+    EXPECT_EQ(config.startMs, hl::Now());
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+    EXPECT_TRUE(hl::PointerVisible());
+    EXPECT_EQ(1, ShowCursor(TRUE)) << "the cursor's count starts again at 0";
+    ShowCursor(FALSE);
+    EXPECT_FALSE(PeekMessage(&m, 0, 0, 0, PM_REMOVE)) << "message " << m.message << " left from the run before";
+    EXPECT_EQ(first, RegisterWindowMessage("second"));
+    w = CreateWindow("Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, inst, nullptr);
+    ASSERT_TRUE(w) << "the display is still open";
+    hl::After(5, [] { hl::Click(20, 20); });
+    hl::After(6, [w] { DestroyWindow(w); });
+    RunUntilQuit();
+    EXPECT_EQ(std::vector<UINT>{WM_LBUTTONDOWN}, log.Messages());
+}
+
 TEST_F(MessageTest, WaitingWithNothingScheduledEndsTheProgramInsteadOfHanging) {
     MSG m;
     EXPECT_FALSE(GetMessage(&m, 0, 0, 0));

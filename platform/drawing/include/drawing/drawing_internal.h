@@ -73,6 +73,9 @@ uint8_t *MapSurface(size_t pitch, size_t rows);  // null when no memory
 void UnmapSurface();
 void NoteDrawn(const Rect &r);
 void BlackenPages(const Rect &r);
+// Whether the surface is all black; only the pages that may show something
+// are read.
+bool SurfaceBlack();
 void PagesPresented();
 
 // ---- GDI -----------------------------------------------------------------

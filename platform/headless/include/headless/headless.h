@@ -28,6 +28,12 @@ struct Config {
 
 // Resets the backend to a fresh state with this configuration.
 void Configure(const Config &config);
+// Back to the state of Configure with the same configuration, for the next
+// run of a process that keeps the platform started (plat::Rewind): the
+// clock, the scheduled actions, the input, the pointer and what was counted
+// start again; an open display stays open, its screen as last presented
+// (black, when the platform has no window left and has shown that).
+void Rewind();
 const Backend *Get();
 
 // Runs action when the program would wait and the clock has reached ms

@@ -204,6 +204,94 @@ TEST_F(Controls, AutoRadioClearsTheOthersOfItsGroupThenReports) {
                  {"outside the circle", 10, 30, kWhite}});
 }
 
+// The radio glyph pixel for pixel, in each of its looks: a round black
+// frame, thickened while pressed, with a black dot when checked; white
+// inside and around it. '#' is black, '.' white.
+TEST_F(Controls, RadioGlyphPixelForPixel) {
+    struct Case {
+        const char *what;
+        bool checked, pressed;
+        const char *rows[13];
+    } cases[] = {
+        // clang-format off
+        {"unchecked", false, false, {
+            "....#####....",
+            "..##.....##..",
+            ".#.........#.",
+            ".#.........#.",
+            "#...........#",
+            "#...........#",
+            "#...........#",
+            "#...........#",
+            "#...........#",
+            ".#.........#.",
+            ".#.........#.",
+            "..##.....##..",
+            "....#####....",
+        }},
+        {"checked", true, false, {
+            "....#####....",
+            "..##.....##..",
+            ".#.........#.",
+            ".#.........#.",
+            "#....###....#",
+            "#...#####...#",
+            "#...#####...#",
+            "#...#####...#",
+            "#....###....#",
+            ".#.........#.",
+            ".#.........#.",
+            "..##.....##..",
+            "....#####....",
+        }},
+        {"pressed", false, true, {
+            "....#####....",
+            "..#########..",
+            ".###.....###.",
+            ".##.......##.",
+            "##.........##",
+            "##.........##",
+            "##.........##",
+            "##.........##",
+            "##.........##",
+            ".##.......##.",
+            ".###.....###.",
+            "..#########..",
+            "....#####....",
+        }},
+        {"checked and pressed", true, true, {
+            "....#####....",
+            "..#########..",
+            ".###.....###.",
+            ".##.......##.",
+            "##...###...##",
+            "##..#####..##",
+            "##..#####..##",
+            "##..#####..##",
+            "##...###...##",
+            ".##.......##.",
+            ".###.....###.",
+            "..#########..",
+            "....#####....",
+        }},
+        // clang-format on
+    };
+    for (const Case &c : cases) {
+        HWND radio = Make("BUTTON", "", BS_RADIOBUTTON, 10, 10, 20, 13, 1);
+        SendMessage(radio, BM_SETCHECK, c.checked, 0);
+        SendMessage(radio, BM_SETSTATE, c.pressed, 0);
+        Run();
+        for (int y = 0; y < 13; ++y) {
+            std::string row;
+            for (int x = 0; x < 13; ++x) row += hl::Pixel(10 + x, 10 + y) == kBlack ? '#' : '.';
+            EXPECT_EQ(c.rows[y], row) << c.what << ", row " << y;
+        }
+        const std::vector<uint32_t> glyph = Pixels(10, 10, 13, 13);
+        EXPECT_EQ(13 * 13, Count(glyph, kBlack) + Count(glyph, kWhite)) << c.what << ": black and white only";
+        DestroyWindow(radio);
+    }
+}
+
 TEST_F(Controls, DoubleClicksReportedByRadioButtonsOnly) {
     HWND radio = Make("BUTTON", "Fast", BS_AUTORADIOBUTTON, 10, 10, 100, 13, 1007);
     HWND push = Make("BUTTON", "OK", BS_PUSHBUTTON, 10, 40, 60, 24, IDOK);
