@@ -17,23 +17,28 @@ namespace {
 // short (a figure is about a hundred pixels wide), and for them a call to
 // memcpy costs more than the copy. The pieces between the first and the
 // last start where the target is a multiple of K, so that they cross no
-// cache line; a row shorter than K goes in pieces half as long.
-typedef uint8_t Bytes32 __attribute__((vector_size(32), aligned(1), may_alias));
+// cache line; a row shorter than K goes in pieces half as long. A piece
+// is one load or store of K bytes, never a call to memcpy or memset, which
+// a sanitizer's build makes a call of its own however short.
+template <size_t K>
+struct PieceOf {
+    typedef uint8_t Type __attribute__((vector_size(K), aligned(1), may_alias));
+};
+template <>
+struct PieceOf<1> {
+    typedef uint8_t Type;
+};
 
 template <size_t K>
 [[gnu::always_inline]] inline void MovePiece(const uint8_t *from, uint8_t *to) {
-    if constexpr (K == 32)
-        *(Bytes32 *)to = *(const Bytes32 *)from;
-    else
-        std::memcpy(to, from, K);
+    typedef typename PieceOf<K>::Type Piece;
+    *(Piece *)to = *(const Piece *)from;
 }
 
 template <size_t K>
 [[gnu::always_inline]] inline void SetPiece(uint8_t *to, uint8_t index) {
-    if constexpr (K == 32)
-        *(Bytes32 *)to = Bytes32{} + index;
-    else
-        std::memset(to, index, K);
+    typedef typename PieceOf<K>::Type Piece;
+    *(Piece *)to = Piece{} + index;
 }
 
 // A copy's and a fill's piece of a row: K bytes at offset o of the row;

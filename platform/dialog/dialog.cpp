@@ -235,7 +235,10 @@ int RunModal(HINSTANCE inst, const res::DialogTemplate &tmpl, HWND owner, DLGPRO
 }
 
 std::vector<HWND> Controls(HWND dlg) {
+    int count = 0;
+    for (HWND ctl = GetWindow(dlg, GW_CHILD); ctl; ctl = GetWindow(ctl, GW_HWNDNEXT)) ++count;
     std::vector<HWND> controls;
+    controls.reserve(count);
     for (HWND ctl = GetWindow(dlg, GW_CHILD); ctl; ctl = GetWindow(ctl, GW_HWNDNEXT)) controls.push_back(ctl);
     return controls;
 }

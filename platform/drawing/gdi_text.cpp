@@ -20,8 +20,10 @@ void DrawRun(DC &dc, int x, int y, const char *text, int count, const Region &cl
     Rect r{x + dc.originX, y + dc.originY, x + dc.originX + w, y + dc.originY + font::Height(f)};
     if (dc.bkMode == OPAQUE) FillDevice(dc, clip, r, ToPixel(dc.bkColor));
     Canvas c = CanvasOf(dc);
-    // The clip rectangles must lie inside the canvas.
-    Region inside = clip;
+    // The clip rectangles must lie inside the canvas; their room is kept
+    // from run to run.
+    static Region inside;
+    inside.assign(clip.begin(), clip.end());
     ClipRegion(inside, Rect{0, 0, c.width, c.height});
     font::Draw(f, c.pixels, c.width, r.left, r.top, text, count, IndexFor(c, ToPixel(dc.textColor)), inside.data(),
                (int)inside.size());
@@ -37,6 +39,7 @@ struct Line {
 
 Line StripPrefixes(const char *s, int n, bool prefixes) {
     Line line;
+    line.text.reserve(n);
     for (int i = 0; i < n; ++i) {
         if (prefixes && s[i] == '&') {
             if (i + 1 < n && s[i + 1] == '&') {
@@ -68,13 +71,14 @@ void DrawLine(DC &dc, int x, int y, const Line &line, const Region &clip) {
 std::vector<Line> BreakLines(font::Font *f, const char *text, int count, int width, bool wrap, bool single,
                              bool prefixes) {
     std::vector<Line> lines;
+    lines.reserve(4);  // a label's few lines, in one allocation
     int start = 0;
     while (start <= count) {
         int end = start;
         while (end < count && (single || (text[end] != '\n' && text[end] != '\r'))) ++end;
         Line whole = StripPrefixes(text + start, end - start, prefixes);
         if (!wrap || single) {
-            lines.push_back(whole);
+            lines.push_back(std::move(whole));
         } else {
             // Wrap the stripped text, keeping the underline with its letter.
             const std::string &t = whole.text;
@@ -94,7 +98,7 @@ std::vector<Line> BreakLines(font::Font *f, const char *text, int count, int wid
                 l.text = t.substr(pos, lineEnd - pos);
                 if (whole.underline >= (int)pos && whole.underline < (int)lineEnd)
                     l.underline = whole.underline - (int)pos;
-                lines.push_back(l);
+                lines.push_back(std::move(l));
                 pos = lineEnd;
                 while (pos < t.size() && t[pos] == ' ') ++pos;
             } while (pos < t.size());

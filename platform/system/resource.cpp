@@ -153,6 +153,7 @@ bool StringSlot(const Blob &block, unsigned slot, std::string *out) {
         if (!r.Word(&length) || r.left() < 2u * length) return false;
         if (i == slot) {
             std::string s;
+            s.reserve(length);
             for (uint16_t k = 0; k < length; ++k) {
                 uint16_t unit = 0;
                 r.Word(&unit);
