@@ -152,12 +152,11 @@ bool StringSlot(const Blob &block, unsigned slot, std::string *out) {
         uint16_t length;
         if (!r.Word(&length) || r.left() < 2u * length) return false;
         if (i == slot) {
-            std::string s;
-            s.reserve(length);
+            std::string s(length, '\0');
             for (uint16_t k = 0; k < length; ++k) {
                 uint16_t unit = 0;
                 r.Word(&unit);
-                s += ToAnsi(unit);
+                s[k] = ToAnsi(unit);
             }
             *out = std::move(s);
             return true;
