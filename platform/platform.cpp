@@ -31,14 +31,24 @@ HINSTANCE Start(const Backend *backend, const uint8_t *resData, size_t resSize, 
     return ModuleInstance();
 }
 
-void End() {
-    DestroyAllWindows();
-    CloseDisplay();
-    ResetWindows();
+namespace {
+
+// What a run leaves in the queue, the focus, the timers and the hooks once
+// its windows are gone.
+void ForgetRun() {
     ResetFocusState();
     ResetMessageState();
     ResetTimers();
     ResetHooks();
+}
+
+}  // namespace
+
+void End() {
+    DestroyAllWindows();
+    CloseDisplay();
+    ResetWindows();
+    ForgetRun();
     ForgetIcons();
     ResetGdi();
     ResetScreen();
@@ -53,10 +63,7 @@ void Rewind() {
         CurrentBackend()->setPointerVisible(true);
     }
     ResetCursor();
-    ResetFocusState();
-    ResetMessageState();
-    ResetTimers();
-    ResetHooks();
+    ForgetRun();
     PresentScreen();
 }
 

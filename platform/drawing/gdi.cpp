@@ -19,19 +19,42 @@ constexpr int kSlots = 1 << kSlotBits;
 Object *g_objects[kSlots];
 HGDIOBJ g_stock[SYSTEM_FONT + 1];
 HBITMAP g_defaultBitmap;  // the 1 x 1 bitmap a new memory DC holds
-// Device contexts come and go several times a frame: a freed one stays in
-// its slot as a free object, with the room its clipping region had, and the
-// next device context takes the slot again.
-constexpr int kMaxFreeDCs = 8;
-int g_freeDCs[kMaxFreeDCs];
-int g_freeDCCount = 0;
-// So do brushes and pens: a control paints with a brush of its own made
-// and deleted for each fill.
-constexpr int kMaxFreePaints = 8;
-int g_freePaints[kMaxFreePaints];
-int g_freePaintCount = 0;
-bool IsPaint(Kind kind) { return kind == Kind::Brush || kind == Kind::Pen; }
-int g_firstFree = 1;  // no slot below it is empty
+// Device contexts come and go several times a frame, and so do brushes and
+// pens (a control paints with a brush of its own, made and deleted for each
+// fill): a freed one stays in its slot as a free object, a device context
+// with the room its clipping region had, and the next object of its sort
+// takes the slot again.
+struct FreeSlots {
+    static constexpr int kMax = 8;
+    int slots[kMax];
+    int count = 0;
+};
+FreeSlots g_freeDCs, g_freePaints;
+int g_firstFree = 1;  // no slot below it is empty; slot 0 is never used
+
+// The free slots that an object of this kind reuses; null for the others.
+FreeSlots *FreeSlotsFor(Kind kind) {
+    if (kind == Kind::DC) return &g_freeDCs;
+    if (kind == Kind::Brush || kind == Kind::Pen) return &g_freePaints;
+    return nullptr;
+}
+
+// Only the own part of a device context, a brush or a pen was set: that
+// part is made new, and a device context keeps its clipping region's room.
+void MakeOwnPartNew(Object *o) {
+    if (o->kind == Kind::DC) {
+        o->dc.clip.clear();
+        DC fresh;
+        fresh.clip.swap(o->dc.clip);
+        o->dc = std::move(fresh);
+        return;
+    }
+    const Object fresh;
+    o->stock = fresh.stock;
+    o->color = fresh.color;
+    o->nullStyle = fresh.nullStyle;
+    o->penStyle = fresh.penStyle;
+}
 
 int SlotOf(HANDLE h) { return h & (kSlots - 1); }
 
@@ -57,20 +80,9 @@ DC *DCOf(HDC h) {
 }
 
 HANDLE New(Kind kind) {
-    if (kind == Kind::DC && g_freeDCCount > 0) {
-        int i = g_freeDCs[--g_freeDCCount];
+    if (FreeSlots *f = FreeSlotsFor(kind); f && f->count > 0) {
+        int i = f->slots[--f->count];
         return Name(i, g_objects[i], kind);
-    }
-    if (IsPaint(kind) && g_freePaintCount > 0) {
-        // Only a brush's or a pen's own part was set: that part is made new.
-        int i = g_freePaints[--g_freePaintCount];
-        Object *o = g_objects[i];
-        const Object fresh;
-        o->stock = fresh.stock;
-        o->color = fresh.color;
-        o->nullStyle = fresh.nullStyle;
-        o->penStyle = fresh.penStyle;
-        return Name(i, o, kind);
     }
     for (int i = g_firstFree; i < kSlots; ++i) {
         if (g_objects[i]) continue;
@@ -85,19 +97,10 @@ void Free(HANDLE h) {
     int s = SlotOf(h);
     Object *o = g_objects[s];
     if (!o) return;
-    if (o->kind == Kind::DC && g_freeDCCount < kMaxFreeDCs) {
-        // Only a device context's own part was set: that part is made new.
-        o->dc.clip.clear();
-        DC fresh;
-        fresh.clip.swap(o->dc.clip);
-        o->dc = std::move(fresh);
+    if (FreeSlots *f = FreeSlotsFor(o->kind); f && f->count < FreeSlots::kMax) {
+        MakeOwnPartNew(o);
         o->kind = Kind::Free;
-        g_freeDCs[g_freeDCCount++] = s;
-        return;
-    }
-    if (IsPaint(o->kind) && g_freePaintCount < kMaxFreePaints) {
-        o->kind = Kind::Free;
-        g_freePaints[g_freePaintCount++] = s;
+        f->slots[f->count++] = s;
         return;
     }
     g_objects[s] = nullptr;
@@ -233,8 +236,8 @@ void ResetGdi() {
     }
     std::fill(std::begin(g_stock), std::end(g_stock), 0);
     g_defaultBitmap = 0;
-    g_freeDCCount = 0;
-    g_freePaintCount = 0;
+    g_freeDCs = {};
+    g_freePaints = {};
     g_firstFree = 1;
 }
 
