@@ -57,8 +57,8 @@ int main() {
                              InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
     XMapRaised(d, w);
     XShmSegmentInfo info{};
-    XImage *img = XShmCreateImage(d, DefaultVisual(d, s), unsigned(DefaultDepth(d, s)), ZPixmap, nullptr, &info,
-                                  kWidth, kHeight);
+    XImage *img =
+        XShmCreateImage(d, DefaultVisual(d, s), unsigned(DefaultDepth(d, s)), ZPixmap, nullptr, &info, kWidth, kHeight);
     info.shmid = shmget(IPC_PRIVATE, size_t(img->bytes_per_line) * kHeight, IPC_CREAT | 0600);
     info.shmaddr = img->data = static_cast<char *>(shmat(info.shmid, nullptr, 0));
     info.readOnly = True;

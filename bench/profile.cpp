@@ -71,11 +71,8 @@ int main(int argc, char **argv) {
         const char *name;
         std::string line;  // repeated to fill the file
     } shapes[] = {
-        {"empty lines", "\n"},
-        {"lines without '='", "x\n"},
-        {"one long line", std::string(kSize, 'x')},
-        {"sections", "[Section]\n"},
-        {"keys", "Key=value\n"},
+        {"empty lines", "\n"},       {"lines without '='", "x\n"}, {"one long line", std::string(kSize, 'x')},
+        {"sections", "[Section]\n"}, {"keys", "Key=value\n"},
     };
     std::printf("%-20s %10s %10s %14s %14s\n", "1 MiB of", "read ms", "write ms", "read peak MB", "read added MB");
     for (const Shape &s : shapes) {

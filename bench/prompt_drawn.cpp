@@ -42,7 +42,8 @@ bool Read(Display *d, Look *look) {
     *look = Look{};
     for (int row = 0; row < img->height; row++)
         for (int col = 0; col < img->width; col++) {
-            const uint32_t rgb = reinterpret_cast<const uint32_t *>(img->data + row * img->bytes_per_line)[col] & 0xFFFFFF;
+            const uint32_t rgb =
+                reinterpret_cast<const uint32_t *>(img->data + row * img->bytes_per_line)[col] & 0xFFFFFF;
             look->black += rgb == 0;
             look->caption += rgb == 0x000080;
             look->face += rgb == 0xFFFFFF;

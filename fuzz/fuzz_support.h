@@ -8,8 +8,8 @@
 
 // Stops the run (a crash to libFuzzer and to the replay driver) when a
 // property does not hold.
-#define FUZZ_CHECK(cond, ...)                                                       \
-    do {                                                                            \
+#define FUZZ_CHECK(cond, ...)                                                                   \
+    do {                                                                                        \
         if (!(cond)) fuzz::Fail(__FILE__, __LINE__, #cond __VA_OPT__(, ) __VA_ARGS__, nullptr); \
     } while (0)
 

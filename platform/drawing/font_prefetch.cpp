@@ -111,8 +111,8 @@ std::string ReadFromChild(int fd) {
     const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
     char buffer[16384];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd p{fd, POLLIN, 0};
         const int ready = poll(&p, 1, static_cast<int>(std::max<long>(0, left.count())));
         if (ready < 0 && errno == EINTR) continue;

@@ -58,10 +58,10 @@ struct Pages {
     size_t bytes = 0;   // the surface's
     size_t mapped = 0;  // whole pages
     size_t size = 4096;
-    int shift = 12;     // size = 1 << shift
-    PageSet drawn;      // drawn on since the last look
-    PageSet before;     // drawn on in the stretch before it
-    PageSet held;       // a look found them not all black, and nothing has drawn on them since
+    int shift = 12;         // size = 1 << shift
+    PageSet drawn;          // drawn on since the last look
+    PageSet before;         // drawn on in the stretch before it
+    PageSet held;           // a look found them not all black, and nothing has drawn on them since
     uint64_t lookedMs = 0;  // when the last look was
 };
 Pages g_pages;

@@ -103,8 +103,8 @@ bool WaitEvent(InputEvent *ev, const uint32_t *deadline) {
         }
         // The virtual clock wraps as the real one does: times are ordered by
         // their distance.
-        auto next = std::min_element(
-            g_state.actions.begin(), g_state.actions.end(), [](const Action &a, const Action &b) {
+        auto next =
+            std::min_element(g_state.actions.begin(), g_state.actions.end(), [](const Action &a, const Action &b) {
                 return a.time != b.time ? TimeBefore(a.time, b.time) : a.order < b.order;
             });
         if (next != g_state.actions.end() && (!deadline || !TimeBefore(*deadline, next->time))) {

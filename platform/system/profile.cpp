@@ -189,8 +189,7 @@ bool NextLine(const std::string &t, size_t *pos, Line *line) {
             l.valueBegin = eq + 1;
             l.valueEnd = l.end;
             while (l.valueBegin < l.valueEnd && IsBlank(t[l.valueBegin])) ++l.valueBegin;
-            while (l.valueEnd > l.valueBegin && (IsBlank(t[l.valueEnd - 1]) || t[l.valueEnd - 1] == '\r'))
-                --l.valueEnd;
+            while (l.valueEnd > l.valueBegin && (IsBlank(t[l.valueEnd - 1]) || t[l.valueEnd - 1] == '\r')) --l.valueEnd;
         }
     }
     while (l.nameBegin < l.nameEnd && IsBlank(t[l.nameBegin])) ++l.nameBegin;

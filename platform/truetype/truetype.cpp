@@ -112,8 +112,8 @@ struct Face {
         if (FT_Set_Char_Size(ft, 0, pixels * 64, 72, 72) != 0) return false;
         const FT_Fixed scale = ft->size->metrics.y_scale;
         ascent = Ceil26_6(FT_MulFix(ft->ascender, scale));
-        lineHeight = std::max(Ceil26_6(FT_MulFix(ft->ascender - ft->descender, scale)),
-                              Ceil26_6(FT_MulFix(ft->height, scale)));
+        lineHeight =
+            std::max(Ceil26_6(FT_MulFix(ft->ascender - ft->descender, scale)), Ceil26_6(FT_MulFix(ft->height, scale)));
         overhang = embolden ? ft->size->metrics.y_ppem / 10 : 0;
         return true;
     }
@@ -160,7 +160,8 @@ int FitPixelSize(Face &face, int points) {
         const double average = AlphabetWidth(face) / 52.0;
         const double score = std::fabs(std::lround(average) - wantWidth) + size.heightError;
         const double tie = std::fabs(average - wantWidth) + size.heightError;
-        if (!best || score < bestScore || (score == bestScore && (tie < bestTie || (tie == bestTie && size.px < best)))) {
+        if (!best || score < bestScore ||
+            (score == bestScore && (tie < bestTie || (tie == bestTie && size.px < best)))) {
             best = size.px;
             bestScore = score;
             bestTie = tie;
@@ -184,11 +185,11 @@ bool CoversAlphabet(Face &face) {
 // bitmap, at least half dark in an embedded grey one.
 bool Inked(const FT_Bitmap &b, const uint8_t *row, int x) {
     switch (b.pixel_mode) {
-        case FT_PIXEL_MODE_MONO: return row[x / 8] & (0x80 >> (x % 8));
-        case FT_PIXEL_MODE_GRAY2: return ((row[x / 4] >> (6 - 2 * (x % 4))) & 3) >= 2;
-        case FT_PIXEL_MODE_GRAY4: return ((row[x / 2] >> (4 - 4 * (x % 2))) & 15) >= 8;
-        case FT_PIXEL_MODE_GRAY: return row[x] >= 0x80;
-        default: return false;
+    case FT_PIXEL_MODE_MONO: return row[x / 8] & (0x80 >> (x % 8));
+    case FT_PIXEL_MODE_GRAY2: return ((row[x / 4] >> (6 - 2 * (x % 4))) & 3) >= 2;
+    case FT_PIXEL_MODE_GRAY4: return ((row[x / 2] >> (4 - 4 * (x % 2))) & 15) >= 8;
+    case FT_PIXEL_MODE_GRAY: return row[x] >= 0x80;
+    default: return false;
     }
 }
 
@@ -223,8 +224,7 @@ void RenderGlyph(Face &face, uint32_t cp, Glyph *g) {
     g->width = x1 - x0 + 1;
     g->height = y1 - y0 + 1;
     g->ink.resize(g->width * g->height);
-    for (int y = 0; y < g->height; y++)
-        std::copy_n(&px[(y0 + y) * w + x0], g->width, &g->ink[y * g->width]);
+    for (int y = 0; y < g->height; y++) std::copy_n(&px[(y0 + y) * w + x0], g->width, &g->ink[y * g->width]);
 }
 
 // Keeps only the rows of g inside the line, as Windows' fonts have them.

@@ -252,4 +252,3 @@ int GetWindowText(HWND hwnd, LPSTR buf, int size) {
 }
 
 int GetWindowTextLength(HWND hwnd) { return (int)SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0); }
-

@@ -33,7 +33,6 @@ void InvalidateTree(Window *w, const Rect &screenRect, bool erase) {
         if (Window *cw = GetWin(ch)) InvalidateTree(cw, screenRect, erase);
 }
 
-
 void ExposeScreenRect(const Rect &r, HWND except) {
     Screen &s = TheScreen();
     Rect clip = Intersect(r, Rect{0, 0, s.width, s.height});

@@ -86,8 +86,8 @@ void NameCover(::Window w) {
     a.border_pixel = 0;
     a.cursor = PointerHidden ? Blank : 0;
     a.event_mask = events | kInput | StructureNotifyMask;
-    ::Window w = XCreateWindow(Dpy, parent, 0, 0, unsigned(ScreenWidth()), unsigned(ScreenHeight()), 0,
-                               CopyFromParent, InputOutput, CopyFromParent,
+    ::Window w = XCreateWindow(Dpy, parent, 0, 0, unsigned(ScreenWidth()), unsigned(ScreenHeight()), 0, CopyFromParent,
+                               InputOutput, CopyFromParent,
                                CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWCursor | CWEventMask, &a);
     if (ShapeEventBase >= 0) XShapeSelectInput(Dpy, w, ShapeNotifyMask);
     NameCover(w);
@@ -205,7 +205,9 @@ bool TryGrab() {
 }
 
 const char *HeldText(unsigned held) {
-    return held == HELD_POINTER ? "the pointer" : held == HELD_KEYBOARD ? "the keyboard" : "the keyboard and the pointer";
+    return held == HELD_POINTER    ? "the pointer"
+           : held == HELD_KEYBOARD ? "the keyboard"
+                                   : "the keyboard and the pointer";
 }
 
 void Take(uint32_t now) {

@@ -171,7 +171,7 @@ bool WaitEvent(InputEvent *ev, const uint32_t *deadline) {
             DropOldest();
             if (Translate(e, ev)) return true;
             if (TakeQuitSignal()) EndBySignal();  // not kept waiting by a stream of events
-            TakeRead();  // a handler's round trip may have read more
+            TakeRead();                           // a handler's round trip may have read more
         }
         uint32_t now = NowMs();
         const int untilDeadline = deadline ? std::max(0, int(TimeUntil(*deadline, now))) : -1;

@@ -43,7 +43,6 @@ void ScreenChanged();
 // The RandR event base, or -1 without the extension.
 extern int RandrEventBase;
 
-
 uint32_t NowMs();
 
 }  // namespace plat::x11

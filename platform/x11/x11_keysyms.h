@@ -12,7 +12,7 @@ struct KeySymbols {
     unsigned long base;   // the key's unshifted symbol
     unsigned state;       // the modifier mask of the event
     bool press;
-    bool repeat;          // a press that repeats a held key
+    bool repeat;  // a press that repeats a held key
 };
 
 void TranslateKeySymbols(const KeySymbols &k, InputEvent *ev);

@@ -33,8 +33,7 @@ int DisplayLost(const char *display) {
         std::fprintf(stderr, "wubrix: the connection to the X display %s was lost\n", display);
         return 0;
     }
-    std::fprintf(stderr, "wubrix: the connection to the X display %s was lost while the screen was locked\n",
-                 display);
+    std::fprintf(stderr, "wubrix: the connection to the X display %s was lost while the screen was locked\n", display);
     return kExitDisplayLost;
 }
 

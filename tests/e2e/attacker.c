@@ -188,7 +188,8 @@ static int Kill(void) {
 
 int main(int argc, char **argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: attacker reparent|raise|overlay|move|resize|shape|kill|pointer|composited [SECONDS [MS]]\n");
+        fprintf(stderr,
+                "usage: attacker reparent|raise|overlay|move|resize|shape|kill|pointer|composited [SECONDS [MS]]\n");
         return 2;
     }
     D = XOpenDisplay(NULL);
@@ -200,7 +201,7 @@ int main(int argc, char **argv) {
     Root = DefaultRootWindow(D);
     int event, error;
     if (XCompositeQueryExtension(D, &event, &error)) Overlay = XCompositeGetOverlayWindow(D, Root);
-    if (Overlay) Own[Owned++] = Overlay;  /* never a victim of itself */
+    if (Overlay) Own[Owned++] = Overlay; /* never a victim of itself */
     const char *what = argv[1];
     double seconds = argc > 2 ? atof(argv[2]) : 0, ms = argc > 3 ? atof(argv[3]) : 20;
     if (!strcmp(what, "reparent")) return Reparent(seconds);

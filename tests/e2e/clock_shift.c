@@ -18,7 +18,8 @@ static uint64_t shift_ms, first_ms, wrap_in_ms;
 static uint64_t ms_of(const struct timespec *t) { return (uint64_t)t->tv_sec * 1000 + (uint64_t)t->tv_nsec / 1000000; }
 
 int clock_gettime(clockid_t id, struct timespec *t) {
-    if (!real_clock_gettime) real_clock_gettime = (int (*)(clockid_t, struct timespec *))dlsym(RTLD_NEXT, "clock_gettime");
+    if (!real_clock_gettime)
+        real_clock_gettime = (int (*)(clockid_t, struct timespec *))dlsym(RTLD_NEXT, "clock_gettime");
     int r = real_clock_gettime(id, t);
     if (r != 0 || id != CLOCK_MONOTONIC) return r;
     const uint64_t now = ms_of(t), wrap = 1ull << 32;

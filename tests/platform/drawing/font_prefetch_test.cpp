@@ -57,7 +57,7 @@ void UseEmptyFontConfiguration() {
 }
 
 class FontPrefetch : public testing::Test {
-  protected:
+protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
@@ -75,8 +75,7 @@ void OpenPrefetchedThenOwn() {
     std::unique_ptr<Font> ownDialog, ownCaption;
     LoadTrueType({8, true}, &ownDialog);
     LoadTrueType({10, true}, &ownCaption);
-    const bool same =
-        ownDialog && ownCaption && SameGlyphs(*dialog, *ownDialog) && SameGlyphs(*caption, *ownCaption);
+    const bool same = ownDialog && ownCaption && SameGlyphs(*dialog, *ownDialog) && SameGlyphs(*caption, *ownCaption);
     Font *other = Open("MS Sans Serif", 9, false);
     std::fprintf(stderr, "builtin %d, mapped %d, same %d, other builtin %d\n", IsBuiltin(dialog) || IsBuiltin(caption),
                  mapped, same, IsBuiltin(other));

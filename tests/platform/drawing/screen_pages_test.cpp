@@ -102,7 +102,7 @@ TEST_P(ScreenPages, WholeRowsFilledBlackLeaveTheRowsBesideThem) {
     };
     const long page = sysconf(_SC_PAGESIZE);
     const int pageRows = int(page / width);  // rows a page holds whole (0 when rows are longer)
-    const Span spans[] = {{1, 2},   {3, 5},  {0, 40}, {pageRows + 1, pageRows + 2 * (pageRows + 1) + 3},
+    const Span spans[] = {{1, 2},        {3, 5},     {0, 40}, {pageRows + 1, pageRows + 2 * (pageRows + 1) + 3},
                           {370, height}, {0, height}};
     for (const Span &s : spans) {
         SCOPED_TRACE(testing::Message() << "rows " << s.top << " to " << s.bottom);

@@ -289,14 +289,16 @@ TEST_P(LockRefusalTest, ThePolicyHearsOfTheRefusalAndDecides) {
     EXPECT_EQ(c.heard, g_refusals);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Policies, LockRefusalTest,
-    ::testing::Values(Refusal{"none", nullptr, plat::HELD_KEYBOARD, 7, {}},
-                      Refusal{"pointer", NoteRefusal, plat::HELD_POINTER, 7, {plat::HELD_POINTER}},
-                      Refusal{"both", NoteRefusal, plat::HELD_KEYBOARD | plat::HELD_POINTER, 7,
-                              {plat::HELD_KEYBOARD | plat::HELD_POINTER}},
-                      Refusal{"endsTheLoops", EndOnRefusal, plat::HELD_KEYBOARD, 1, {}}),
-    [](const ::testing::TestParamInfo<Refusal> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Policies, LockRefusalTest,
+                         ::testing::Values(Refusal{"none", nullptr, plat::HELD_KEYBOARD, 7, {}},
+                                           Refusal{"pointer", NoteRefusal, plat::HELD_POINTER, 7, {plat::HELD_POINTER}},
+                                           Refusal{"both",
+                                                   NoteRefusal,
+                                                   plat::HELD_KEYBOARD | plat::HELD_POINTER,
+                                                   7,
+                                                   {plat::HELD_KEYBOARD | plat::HELD_POINTER}},
+                                           Refusal{"endsTheLoops", EndOnRefusal, plat::HELD_KEYBOARD, 1, {}}),
+                         [](const ::testing::TestParamInfo<Refusal> &i) { return std::string(i.param.name); });
 
 // A display that is gone for good: the backend reports Quit at every wait
 // from then on (the SDL backend does so once the X server has gone). The

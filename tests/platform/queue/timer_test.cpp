@@ -62,8 +62,8 @@ TEST_P(TimerWrapTest, TicksKeepTheirPaceAndOrderAcrossTheWrap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Timer, TimerWrapTest,
-                         ::testing::Values(UINT32_MAX - 55,    // the first tick due at the wrap's last millisecond
-                                           UINT32_MAX - 120,   // ticks on both sides of it
-                                           UINT32_MAX - 109)); // the second timer due at the last millisecond
+                         ::testing::Values(UINT32_MAX - 55,     // the first tick due at the wrap's last millisecond
+                                           UINT32_MAX - 120,    // ticks on both sides of it
+                                           UINT32_MAX - 109));  // the second timer due at the last millisecond
 
 }  // namespace

@@ -252,7 +252,7 @@ TEST_F(SdlBackendTest, CharactersOnTheLowFreeKeycodesComeAsTextAlone) {
     std::vector<std::string> keys = KeysUpToEscape();
     std::vector<std::string> expected = {
         "down 00 '\xC3\xA7' 0", "down 00 '\xC3\xA0' 0", "down 00 '\xC3\xA9' 0", "down 10 '' 1",
-        "down 00 '\xC3\x87' 1", "up 10 '' 0",             "down 1B '' 0",           "up 1B '' 0",
+        "down 00 '\xC3\x87' 1", "up 10 '' 0",           "down 1B '' 0",         "up 1B '' 0",
     };
     EXPECT_EQ(expected, keys);
 }

@@ -46,16 +46,16 @@ TEST_P(RefusalTest, AProtectedSaverEndsWithOneAndNamesWhatIsHeld) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusalTest,
-    ::testing::Values(
-        RefusalCase{"pointer", true, false, plat::HELD_POINTER, 1,
-                    "wubrix: another program holds the pointer; the screen is not locked\n"},
-        RefusalCase{"keyboard", true, false, plat::HELD_KEYBOARD, 1,
-                    "wubrix: another program holds the keyboard; the screen is not locked\n"},
-        RefusalCase{"both", true, false, plat::HELD_KEYBOARD | plat::HELD_POINTER, 1,
-                    "wubrix: another program holds the keyboard and the pointer; the screen is not locked\n"},
-        RefusalCase{"behindThePrompt", true, true, plat::HELD_POINTER, 1,
-                    "wubrix: another program holds the pointer; the screen is not locked\n"},
-        RefusalCase{"unprotected", false, false, plat::HELD_KEYBOARD | plat::HELD_POINTER, 0, ""}),
+    ::testing::Values(RefusalCase{"pointer", true, false, plat::HELD_POINTER, 1,
+                                  "wubrix: another program holds the pointer; the screen is not locked\n"},
+                      RefusalCase{"keyboard", true, false, plat::HELD_KEYBOARD, 1,
+                                  "wubrix: another program holds the keyboard; the screen is not locked\n"},
+                      RefusalCase{
+                          "both", true, false, plat::HELD_KEYBOARD | plat::HELD_POINTER, 1,
+                          "wubrix: another program holds the keyboard and the pointer; the screen is not locked\n"},
+                      RefusalCase{"behindThePrompt", true, true, plat::HELD_POINTER, 1,
+                                  "wubrix: another program holds the pointer; the screen is not locked\n"},
+                      RefusalCase{"unprotected", false, false, plat::HELD_KEYBOARD | plat::HELD_POINTER, 0, ""}),
     [](const ::testing::TestParamInfo<RefusalCase> &i) { return std::string(i.param.name); });
 
 // The process ends inside the call, as it must from an X library's

@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Is a directory"},
                       UnreadableCase{"ProtectionPastTheReadLimit",
                                      [](const std::string &ini) {
-                                         std::ofstream(ini) << std::string(1 << 20, '\n') + Profile("PWProtected=1\n", "");
+                                         std::ofstream(ini)
+                                             << std::string(1 << 20, '\n') + Profile("PWProtected=1\n", "");
                                      },
                                      "larger than the 1 MiB that is read of it"}),
     [](const ::testing::TestParamInfo<UnreadableCase> &info) { return std::string(info.param.name); });

@@ -330,8 +330,8 @@ LRESULT CALLBACK RecordingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 TEST_F(ShellTest, DismissalPostsCloseThenTheWindowIsDestroyedAndTheLoopEnds) {
     Start(kW, kH);
     At(kInput, [] {
-        g_saverProc = (WNDPROC)GetFarProc(
-            SetWindowLong(MainSaverWindow, GWL_WNDPROC, GetProcFarAddress((FARPROC)RecordingProc)));
+        g_saverProc =
+            (WNDPROC)GetFarProc(SetWindowLong(MainSaverWindow, GWL_WNDPROC, GetProcFarAddress((FARPROC)RecordingProc)));
         g_recorded.clear();
         Key('A', 0, "a");
     });
@@ -355,8 +355,8 @@ TEST_F(ShellTest, LaterTriggersBeforeTheWindowIsGoneDoNothing) {
         Click(kPx, kPy, 1);
     });
     At(kInput - 10, [] {
-        g_saverProc = (WNDPROC)GetFarProc(
-            SetWindowLong(MainSaverWindow, GWL_WNDPROC, GetProcFarAddress((FARPROC)RecordingProc)));
+        g_saverProc =
+            (WNDPROC)GetFarProc(SetWindowLong(MainSaverWindow, GWL_WNDPROC, GetProcFarAddress((FARPROC)RecordingProc)));
         g_recorded.clear();
     });
     Deadline(kDeadline);

@@ -58,7 +58,7 @@ struct TopLevel {
     uint16_t hwnd;
     Rect rect;  // screen coordinates
     const char *title;
-    bool fullScreen;  // covers the whole screen: shown full-screen, the others drawn inside it
+    bool fullScreen;     // covers the whole screen: shown full-screen, the others drawn inside it
     uint16_t owner = 0;  // the top-level that owns it (a dialog's), 0 when none
 };
 

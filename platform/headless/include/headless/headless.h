@@ -55,7 +55,7 @@ void ButtonUp(int x, int y, int button = 1);
 void Click(int x, int y, int button = 1);
 void FocusOut();
 void FocusIn(uint16_t hwnd);
-void CloseWindow(uint16_t hwnd);  // the desktop's close button
+void CloseWindow(uint16_t hwnd);                                  // the desktop's close button
 void InputRefused(unsigned held = HELD_KEYBOARD | HELD_POINTER);  // another program held the input asked for
 
 // The presented screen, 0x00RRGGBB.

@@ -28,8 +28,7 @@ void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_
                   const Rect *rects, int count, int originX, int originY, int scale);
 // Fills the given rectangles of the surface black in the drawable, placed
 // and clipped as PresentRects places them.
-void FillBlack(::Drawable to, int width, int height, const Rect *rects, int count, int originX, int originY,
-               int scale);
+void FillBlack(::Drawable to, int width, int height, const Rect *rects, int count, int originX, int originY, int scale);
 // Learns from any event or error how far the server has got (events carry
 // the last request it did); true when e was its word that a put is done.
 bool PresenterEvent(const xcb_generic_event_t *e);
