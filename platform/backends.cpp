@@ -13,7 +13,7 @@
 #include "backend/module.h"
 #include "platform.h"
 #include "sdl/sdl_backend.h"
-#include "system/system_internal.h"
+#include "system/system_shared.h"
 #include "x11/x11_backend.h"
 
 namespace plat {

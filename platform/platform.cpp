@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "dialog/dialog_internal.h"
-#include "help/help_internal.h"
+#include "dialog/dialog_shared.h"
+#include "help/help_shared.h"
 #include "platform.h"
-#include "queue/queue_internal.h"
+#include "queue/queue_shared.h"
 #include "system/resource.h"
-#include "system/system_internal.h"
+#include "system/system_shared.h"
 
 namespace plat {
 

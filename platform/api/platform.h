@@ -1,16 +1,22 @@
-// Starting and ending the platform, and the entry points by which its
-// facilities find each other. The saver never includes this; main and the
-// tests do.
+// The platform's extensions for the programs that start it, where no
+// Windows 3.1 function does the job: starting and ending, the backend, the
+// program's icon, its memory kept private, its answers to a lock the
+// platform cannot keep, and fonts made ahead of a dialog. The saver's shell
+// (its entry and its lock policy), the hack's entry, the tools and the
+// tests include this; the rest of the saver sees windows.h alone. What the
+// layers give each other is in their own headers, not here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "backend/backend.h"
 #include "windows.h"
 
 namespace plat {
 
+struct Backend;  // backend/backend.h: the table of operations a backend fills
+
+// ---- The platform's top (platform.cpp, backends.cpp) ------------------------
 // Starts the platform on a backend for a module whose resources are the
 // given .res image. Returns the module's instance handle; *previous is the
 // instance of another running copy of the program for this user, or 0.
@@ -38,16 +44,15 @@ enum class Showing { Cover, Windows };
 const Backend *ChooseBackend(Showing showing);
 // The desktop shows the icon (32 x 32) for each of the program's windows.
 void SetProgramIcon(HICON icon);
+
+// ---- The system layer (system/system.cpp) -----------------------------------
 // Keeps what the process holds (a typed password) out of core files and
 // away from debuggers of the same user: no core file, not dumpable.
 void KeepMemoryPrivate();
 
-// The pixels of a 32 x 32 icon as 0xAARRGGBB, row by row from the top,
-// fully transparent where the icon's mask lets the background show: the
-// picture a desktop shows for the program's windows. False for an icon of
-// another size or none.
-bool IconArgb32(HICON icon, uint32_t *argb);
-
+// ---- The lock policy, kept beneath the layers (backend/lock_policy.cpp) -----
+// What another program holds of the input, as a refused hold reports it.
+enum : unsigned { HELD_KEYBOARD = 1, HELD_POINTER = 2 };
 // What the program does when the platform cannot keep up what a lock
 // needs; the platform only reports. Either may be null: the program then
 // runs on, or ends with 0.
@@ -64,9 +69,8 @@ struct LockPolicy {
     int (*displayLost)(const char *display);
 };
 void SetLockPolicy(const LockPolicy &policy);
-// Called by a backend whose display is gone: the policy's word, then the
-// end of the process with its code (without a policy: one line, code 0).
-[[noreturn]] void DisplayLost(const char *display);
+
+// ---- The dialog manager (dialog/dialog.cpp) ---------------------------------
 // Makes the fonts that a dialog template of the module draws with, its own
 // and its caption's, in a child process that starts now, so that the
 // dialog comes at once when it is first shown, without this process

@@ -6,7 +6,7 @@
 
 #include "dialog_private.h"
 #include "platform.h"
-#include "queue/queue_internal.h"
+#include "queue/queue_shared.h"
 #include "system/farptr.h"
 #include "system/resource.h"
 #include "window/menu.h"

@@ -3,7 +3,7 @@
 #include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 
-#include "drawing/drawing_internal.h"
+#include "drawing/drawing_shared.h"
 
 namespace plat {
 

@@ -13,8 +13,8 @@
 
 #include "backend/cp1252.h"
 #include "backend/module.h"
-#include "system/system_internal.h"
-#include "font_internal.h"
+#include "system/system_shared.h"
+#include "font_private.h"
 #include "testing.h"
 #include "truetype/truetype.h"
 

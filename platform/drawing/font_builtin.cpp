@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "font_internal.h"
+#include "font_private.h"
 
 namespace plat::font {
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "drawing/font.h"
-#include "font_internal.h"
+#include "font_private.h"
 
 namespace plat::font {
 namespace {

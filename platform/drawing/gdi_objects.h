@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/drawing_internal.h"
+#include "drawing/drawing_shared.h"
 #include "drawing/font.h"
 
 namespace plat::gdi {

@@ -2,7 +2,7 @@
 // drawing operation and the screen's dirty areas.
 #include <algorithm>
 
-#include "drawing/drawing_internal.h"
+#include "drawing/drawing_shared.h"
 
 namespace plat {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "drawing/drawing_internal.h"
+#include "drawing/drawing_shared.h"
 #include "testing.h"
 
 namespace plat {

@@ -24,7 +24,7 @@
 #include <cstring>
 #include <vector>
 
-#include "drawing/drawing_internal.h"
+#include "drawing/drawing_shared.h"
 #include "testing.h"
 
 namespace plat {

@@ -7,8 +7,7 @@
 #include <algorithm>
 
 #include "help.h"
-#include "queue/queue_internal.h"
-#include "platform.h"
+#include "queue/queue_shared.h"
 
 namespace plat::help {
 namespace {

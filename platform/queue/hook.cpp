@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <vector>
 
-#include "queue/queue_internal.h"
+#include "queue/queue_shared.h"
 #include "system/farptr.h"
 #include "testing.h"
 

@@ -9,7 +9,7 @@
 
 #include "backend/cp1252.h"
 #include "backend/lock_policy.h"
-#include "queue/queue_internal.h"
+#include "queue/queue_shared.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "queue/queue_internal.h"
+#include "queue/queue_shared.h"
 #include "testing.h"
 
 namespace plat {

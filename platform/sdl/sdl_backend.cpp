@@ -15,7 +15,7 @@
 #include "build_id.h"
 #include "backend/quit_signals.h"
 
-#include "sdl_internal.h"
+#include "sdl_private.h"
 
 namespace plat::sdl {
 

@@ -1,6 +1,6 @@
 // Input from the desktop: SDL events turned into the backend's events, and
 // the signals that ask the program to end.
-#include "sdl_internal.h"  // before the system headers, whose macros clash with SDL's names
+#include "sdl_private.h"  // before the system headers, whose macros clash with SDL's names
 
 #include <poll.h>
 

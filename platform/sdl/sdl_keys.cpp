@@ -1,7 +1,7 @@
 // SDL key codes to Windows virtual-key codes. Letters and digits are their
 // upper-case characters; the punctuation keys get the codes of a US
 // keyboard (the OEM range), as Windows gives them.
-#include "sdl_internal.h"
+#include "sdl_private.h"
 #include "windows.h"
 
 namespace plat::sdl {

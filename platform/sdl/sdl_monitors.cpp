@@ -1,7 +1,7 @@
 // Black windows over the other monitors, and their input handed to the
 // full-screen window. They are drawn once, and again only when exposed.
 #include "sdl_monitors.h"
-#include "sdl_internal.h"
+#include "sdl_private.h"
 
 #include <algorithm>
 #include <vector>

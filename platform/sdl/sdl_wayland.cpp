@@ -2,7 +2,7 @@
 // window's end that takes its decoration frame with it. libwayland-client
 // and libdecor are reached through the copies that SDL loaded, so the
 // backend needs no link to them and does nothing on other video drivers.
-#include "sdl_internal.h"  // before the system headers, whose macros clash with SDL's names
+#include "sdl_private.h"  // before the system headers, whose macros clash with SDL's names
 
 #include <SDL_syswm.h>
 #include <dlfcn.h>

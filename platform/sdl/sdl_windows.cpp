@@ -8,7 +8,7 @@
 #include <string>
 
 #include "backend/cp1252.h"
-#include "sdl_internal.h"
+#include "sdl_private.h"
 #include "sdl_monitors.h"
 
 namespace plat::sdl {

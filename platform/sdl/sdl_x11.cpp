@@ -3,7 +3,7 @@
 // connection. Xlib is reached through the copy that SDL
 // loaded, so the backend needs no link to it and does nothing on other
 // video drivers.
-#include "sdl_internal.h"  // before Xlib, whose macros (None) clash with the backend's names
+#include "sdl_private.h"  // before Xlib, whose macros (None) clash with the backend's names
 
 #include <SDL_syswm.h>
 #include <dlfcn.h>

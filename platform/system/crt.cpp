@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "system/system_internal.h"
+#include "system/system_shared.h"
 
 namespace {
 uint32_t g_seed = 1;

@@ -6,7 +6,7 @@
 // would not read the program's RUNPATH for a bare name.
 #include "backend/module.h"
 #include "build_id.h"
-#include "system/system_internal.h"
+#include "system/system_shared.h"
 
 #include <dlfcn.h>
 #include <link.h>

@@ -38,7 +38,7 @@
 
 #include "system/buffer.h"
 #include "backend/cp1252.h"
-#include "system/system_internal.h"
+#include "system/system_shared.h"
 #include "windows.h"
 
 namespace plat {

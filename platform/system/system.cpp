@@ -14,7 +14,7 @@
 
 #include "platform.h"
 #include "system/resource.h"
-#include "system/system_internal.h"
+#include "system/system_shared.h"
 #include "testing.h"
 
 namespace plat {

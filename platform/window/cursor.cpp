@@ -1,6 +1,6 @@
 // The pointer: its place, its shape and the count that shows or hides it.
 // A pointer without a shape, or hidden more often than shown, is hidden.
-#include "window/window_internal.h"
+#include "window/window_shared.h"
 
 namespace plat {
 

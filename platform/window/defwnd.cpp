@@ -6,7 +6,7 @@
 #include "system/buffer.h"
 #include "system/farptr.h"
 #include "window/menu.h"
-#include "window/window_internal.h"
+#include "window/window_shared.h"
 
 namespace plat {
 

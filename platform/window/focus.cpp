@@ -2,7 +2,7 @@
 // the desktop, and the mouse capture.
 #include <algorithm>
 
-#include "window/window_internal.h"
+#include "window/window_shared.h"
 
 namespace plat {
 

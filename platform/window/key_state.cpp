@@ -2,7 +2,7 @@
 // the input: GetKeyState, and the window manager's keyboard rules.
 #include <algorithm>
 
-#include "window/window_internal.h"
+#include "window/window_shared.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 // GetSystemMetrics: the screen's size and the sizes of the window manager's
 // frames, captions and icons.
-#include "window/window_internal.h"
+#include "window/window_shared.h"
 
 int GetSystemMetrics(int index) {
     using namespace plat;

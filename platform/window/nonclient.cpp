@@ -1,6 +1,6 @@
 // The non-client area: the frames and the caption bar of Windows 3.1,
 // drawn from a window's styles.
-#include "window/window_internal.h"
+#include "window/window_shared.h"
 
 namespace plat {
 

@@ -2,11 +2,10 @@
 // and text.
 #include <algorithm>
 
-#include "platform.h"
 #include "system/farptr.h"
 #include "testing.h"
 #include "window/menu.h"
-#include "window/window_internal.h"
+#include "window/window_shared.h"
 #include "window_private.h"
 
 namespace plat {

@@ -4,7 +4,7 @@
 #include <strings.h>
 
 #include "system/buffer.h"
-#include "window/window_internal.h"
+#include "window/window_shared.h"
 #include "window_private.h"
 
 namespace plat {

@@ -1,6 +1,6 @@
 // Device contexts of windows: the window manager computes what of a window
 // is visible and hands it to GDI as the device context's clipping.
-#include "window/window_internal.h"
+#include "window/window_shared.h"
 
 namespace plat {
 

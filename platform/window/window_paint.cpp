@@ -2,7 +2,7 @@
 // window, the repaint of what a window uncovers, and BeginPaint/EndPaint.
 #include <algorithm>
 
-#include "window/window_internal.h"
+#include "window/window_shared.h"
 #include "window_private.h"
 
 namespace plat {

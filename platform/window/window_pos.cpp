@@ -2,7 +2,7 @@
 // coordinate conversion and the windows under a point.
 #include <algorithm>
 
-#include "window/window_internal.h"
+#include "window/window_shared.h"
 #include "window_private.h"
 
 namespace plat {

@@ -3,7 +3,7 @@
 // window tree and the invalidation of a tree of windows.
 #pragma once
 
-#include "window/window_internal.h"
+#include "window/window_shared.h"
 
 namespace plat {
 

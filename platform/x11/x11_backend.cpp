@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "x11_internal.h"
+#include "x11_private.h"
 #include "x11/x11_present.h"
 
 namespace plat::x11 {

@@ -22,7 +22,7 @@
 // cover that stops being viewable leaves the keys to no one, and while
 // another client holds a grab, keys go nowhere else when it lets go. While
 // another client holds them they are tried for every 100 ms.
-#include "x11_internal.h"  // first: it includes x11_cover.h after its own names
+#include "x11_private.h"  // first: it includes x11_cover.h after its own names
 #include "x11/x11_present.h"
 
 #include <X11/Xatom.h>

@@ -4,9 +4,9 @@
 // a lost connection ends it at once. The connection's events are read
 // through XCB (x11_events.cpp), so that Xlib's flushes write and read
 // nothing more.
-#include "x11_internal.h"
+#include "x11_private.h"
 
-#include "platform.h"
+#include "backend/lock_policy.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/Xcomposite.h>

@@ -5,7 +5,7 @@
 // owes it nothing for a tick's presents; input, and whatever another
 // client does to the cover, is answered at once. A quit signal ends the
 // program from the wait.
-#include "x11_internal.h"
+#include "x11_private.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>

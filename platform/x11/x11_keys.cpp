@@ -10,7 +10,7 @@
 #include "backend/cp1252.h"
 #include "x11_compose.h"
 #include "x11_input.h"
-#include "x11_internal.h"
+#include "x11_private.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>

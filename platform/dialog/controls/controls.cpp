@@ -1,6 +1,5 @@
 // Registers the platform's control classes: BUTTON, EDIT and STATIC.
 #include "controls/common.h"
-#include "platform.h"
 
 namespace plat {
 

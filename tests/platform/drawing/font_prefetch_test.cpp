@@ -18,7 +18,7 @@
 #include <string>
 
 #include "drawing/font.h"
-#include "font_internal.h"
+#include "font_private.h"
 
 using namespace plat::font;
 

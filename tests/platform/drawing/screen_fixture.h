@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/drawing_internal.h"
+#include "drawing/drawing_shared.h"
 #include "headless/headless.h"
 #include "platform.h"
 #include "windows.h"

@@ -3,7 +3,7 @@
 // and the last frame stays readable once the display is closed.
 #include <gtest/gtest.h>
 
-#include "drawing/drawing_internal.h"
+#include "drawing/drawing_shared.h"
 #include "headless/headless.h"
 #include "platform.h"
 #include "support/headless_fixture.h"

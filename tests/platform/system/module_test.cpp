@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "system/system_internal.h"
+#include "system/system_shared.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/drawing_shared.h"
 #include "headless/headless.h"
 #include "platform.h"
 

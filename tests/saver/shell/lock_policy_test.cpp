@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform.h"
+#include "backend/lock_policy.h"  // DisplayLost, as a backend calls it
 #include "shell/shell.h"
 #include "support/saver_fixture.h"
 

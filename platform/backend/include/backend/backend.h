@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform.h"  // HELD_KEYBOARD, HELD_POINTER
+
 namespace plat {
 
 struct Rect {
@@ -23,8 +25,6 @@ inline bool TimeBefore(uint32_t a, uint32_t b) { return TimeUntil(a, b) < 0; }
 
 // Modifier bits of an input event.
 enum : unsigned { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4 };
-// What another program holds of the input, as a refused hold reports it.
-enum : unsigned { HELD_KEYBOARD = 1, HELD_POINTER = 2 };
 
 struct InputEvent {
     enum Kind {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "backend/backend.h"
-#include "platform.h"
 #include "windows.h"
 
 namespace plat {

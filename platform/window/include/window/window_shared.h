@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/drawing_internal.h"
+#include "drawing/drawing_shared.h"
 
 namespace plat {
 

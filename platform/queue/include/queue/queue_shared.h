@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "window/window_internal.h"
+#include "window/window_shared.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "system/system_internal.h"
+#include "system/system_shared.h"
 
 namespace plat {
 
@@ -89,6 +89,11 @@ COLORREF SysColor(int index);
 uint32_t ToPixel(COLORREF c);
 int GdiObjectCount();
 void ForgetIcons();  // the icons loaded from the module
+// The pixels of a 32 x 32 icon as 0xAARRGGBB, row by row from the top,
+// fully transparent where the icon's mask lets the background show: the
+// picture a desktop shows for the program's windows. False for an icon of
+// another size or none.
+bool IconArgb32(HICON icon, uint32_t *argb);
 // Makes the fonts of these font objects ahead (font::Prefetch).
 void PrefetchFonts(const HFONT *fonts, int count);
 
