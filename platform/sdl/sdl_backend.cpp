@@ -3,6 +3,8 @@
 // in sdl_events.cpp, the pieces of Xlib in sdl_x11.cpp.
 #include "sdl/sdl_backend.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +47,23 @@ int DesktopScale(int width, int height) {
     return scale;
 }
 
+// SDL reaches the session bus for an input method (IBus, Fcitx) and for
+// holding the screensaver off, which the backend does not ask. Where no bus
+// is set, libdbus's default address is "autolaunch:", on which it starts a
+// bus of its own through dbus-launch: a daemon that outlives the program and
+// a window of its own on the X display, offering none of those services.
+// The address a user session's bus has (the runtime folder's "bus") is named
+// instead, as dbus-launch(1) advises: with no bus there, SDL goes without.
+void KeepDBusFromAutolaunching() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder =
+        runtime && *runtime ? std::string(runtime) : "/run/user/" + std::to_string(unsigned(getuid()));
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + folder + "/bus").c_str(), 0);
+}
+
 bool Open(int *width, int *height, char *err, int errSize) {
+    KeepDBusFromAutolaunching();
     // The desktop's idle timer must keep running: an idle daemon that sees
     // it reset would never start, or would kill, a screen locker.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");

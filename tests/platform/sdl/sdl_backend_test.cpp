@@ -157,6 +157,17 @@ protected:
         if (p) pclose(p);
         return out;
     }
+    // The top-level windows of this program on the X screen (by their
+    // class, which SDL takes from the program's name): other clients, such
+    // as a session bus that libdbus started, may have windows there too.
+    int OwnTopLevels() {
+        std::string children = Output("xwininfo -root -children");
+        int count = 0;
+        for (size_t at = children.find("(\"sdl_backend_test\" "); at != std::string::npos;
+             at = children.find("(\"sdl_backend_test\" ", at + 1))
+            ++count;
+        return count;
+    }
 
     // WUBRIX_SCALE (unset when null), and the X screen that many times
     // kWidth x kHeight.
@@ -180,7 +191,7 @@ TEST_F(SdlBackendTest, FullScreenShowsOnlyThePresentedRectangles) {
     // A top-level shown over the full screen gets no desktop window.
     be->showWindow({6, {100, 100, 300, 200}, "Password", false});
     Settle();
-    EXPECT_NE(std::string::npos, Output("xwininfo -root -children").find(" 1 child:"));
+    EXPECT_EQ(1, OwnTopLevels()) << Output("xwininfo -root -children");
 
     Fill({0, 0, width, height}, 0x000000);
     Fill({100, 100, 200, 150}, 0xFF0000);
