@@ -95,11 +95,12 @@ void AttachText(InputEvent *ev) {
     if (!PendingText.empty()) TakePendingChar(ev);
 }
 
-// The buttons reported down and the window of the last press. SDL now and
-// then never reports the release of a click that comes right after another
-// of the program's desktop windows went away; while a button is down, its
-// state is read from the X server too, so that such a release is not lost
-// (a lost one would leave a push button pressed and the click undone).
+// The buttons reported down and the window of the last press. SDL drops
+// the release of a button pressed in a window that went away before SDL
+// read it (the dialog that the click ended, hidden at once), or that went
+// to no window of the program; while a button is down, its state is read
+// from the X server too, so that such a release is not lost (a lost one
+// would leave a push button pressed and the click undone).
 Uint32 HeldButtons = 0;
 uint16_t PressWindow = 0;
 constexpr uint32_t kReleaseCheck = 50;  // ms
@@ -129,6 +130,12 @@ bool MissedRelease(InputEvent *ev) {
         ev->x = ToScreen(x - OriginX);
         ev->y = ToScreen(y - OriginY);
         NoteButton(button, false, 0);
+        // SDL's own state holds the button down too, and would drop the
+        // next press as no change (the next click lost): a release put
+        // before the X events it reads next sets that right, and its report
+        // of it is not passed on, this one standing for it.
+        if (!Windows.empty() && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(button)))
+            X11PutBackRelease(Windows.front().window, button);
         return true;
     }
     return false;

@@ -78,6 +78,9 @@ void X11Bell(SDL_Window *w);
 // The pointer's desktop position, asked of the X server itself: SDL's
 // global mouse state is a cache that misses movements outside its windows.
 bool X11QueryPointer(SDL_Window *w, int *x, int *y);
+// Puts a release of button (1 left, 2 middle, 3 right) on window w at the
+// head of the X events that SDL reads next.
+void X11PutBackRelease(SDL_Window *w, int button);
 // The X connection's file descriptor, -1 when there is none.
 int X11ConnectionFd(SDL_Window *w);
 // Xft.dpi of the X display's resources (RESOURCE_MANAGER), 0 when unset.

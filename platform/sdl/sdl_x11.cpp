@@ -1,8 +1,8 @@
 // What the backend needs of Xlib beyond SDL: the bell, the pointer, the
-// connection to sleep on, Xft.dpi, and surviving the loss of the X
-// connection. Xlib is reached through the copy that SDL
-// loaded, so the backend needs no link to it and does nothing on other
-// video drivers.
+// connection to sleep on, Xft.dpi, a release that SDL missed, and
+// surviving the loss of the X connection. Xlib is reached through the copy
+// that SDL loaded, so the backend needs no link to it and does nothing on
+// other video drivers.
 #include "sdl_private.h"  // before Xlib, whose macros (None) clash with the backend's names
 
 #include <SDL_syswm.h>
@@ -102,6 +102,26 @@ bool X11QueryPointer(SDL_Window *w, int *x, int *y) {
     int wx, wy;
     unsigned mask;
     return query(d, root(d), &r, &child, x, y, &wx, &wy, &mask) != 0;
+}
+
+void X11PutBackRelease(SDL_Window *w, int button) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!w || Lost || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Xlib xl;
+    auto root = xl.get<::Window (*)(Display *)>("XDefaultRootWindow");
+    auto putBack = xl.get<int (*)(Display *, XEvent *)>("XPutBackEvent");
+    if (!root || !putBack) return;
+    XEvent e{};
+    e.xbutton.type = ButtonRelease;
+    e.xbutton.display = info.info.x11.display;
+    e.xbutton.window = info.info.x11.window;
+    e.xbutton.root = root(e.xbutton.display);
+    e.xbutton.time = CurrentTime;
+    e.xbutton.state = unsigned(Button1Mask) << (button - 1);
+    e.xbutton.button = unsigned(button);
+    e.xbutton.same_screen = True;
+    putBack(e.xbutton.display, &e);
 }
 
 int X11XftDpi() {

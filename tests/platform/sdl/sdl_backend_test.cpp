@@ -435,31 +435,60 @@ TEST_F(SdlBackendTest, ClickThatComesWithTheFocusIsKept) {
     EXPECT_EQ(110, ev.y);
 }
 
-// A release that never reaches the program's window (here: the window went
-// away under the pressed button, so the release goes to the root) is
-// reported all the same, from the pointer's state: a button pressed in the
-// program is never left down.
-TEST_F(SdlBackendTest, ReleaseThatNeverArrivesIsReportedFromThePointersState) {
-    be->showWindow({7, {50, 60, 250, 160}, "First", false});
-    Settle();
-    seen.clear();
-    Run("xdotool mousemove --sync 100 110 mousedown 1");
-    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) { return e.kind == plat::InputEvent::ButtonDown; }));
-    be->hideWindow(7);
-    Settle(100);
-    seen.clear();
-    Run("xdotool mousemove --sync 300 300 mouseup 1");
-    plat::InputEvent ev;
-    ASSERT_TRUE(WaitFor([](const plat::InputEvent &e) { return e.kind == plat::InputEvent::ButtonUp; }, &ev))
-        << "the button was left down";
-    EXPECT_EQ(1, ev.button);
-    EXPECT_EQ(7, ev.window);
-    EXPECT_EQ(300, ev.x);
-    EXPECT_EQ(300, ev.y);
-    Settle(200);
-    int ups = 0;
-    for (const plat::InputEvent &e : seen) ups += e.kind == plat::InputEvent::ButtonUp;
-    EXPECT_EQ(1, ups) << "one release, reported once";
+// A release that never reaches SDL, because the window it belongs to went
+// away (before the release, which then goes to the root, or after it but
+// before the backend read it), is reported all the same, from the pointer's
+// state, and once: a button pressed in the program is never left down. SDL
+// itself must hear of it too: a click that follows at once is a whole
+// click, where SDL, taking the button for still held, would drop its press.
+TEST_F(SdlBackendTest, ReleaseLostWithItsWindowIsReportedAndTheNextClickKept) {
+    struct Case {
+        const char *name;
+        bool hiddenBeforeRelease;
+        int x, y;  // where the pointer is at the release
+    };
+    const Case cases[] = {{"hidden before the release", true, 300, 300},
+                          {"hidden after the release, before it was read", false, 100, 110}};
+    auto is = [](plat::InputEvent::Kind kind, uint16_t window = 0) {
+        return [=](const plat::InputEvent &e) { return e.kind == kind && (!window || e.window == window); };
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        be->showWindow({7, {50, 60, 250, 160}, "First", false});
+        be->showWindow({8, {350, 60, 550, 160}, "Second", false});
+        Settle();
+        seen.clear();
+        Run("xdotool mousemove --sync 100 110 mousedown 1");
+        ASSERT_TRUE(WaitFor(is(plat::InputEvent::ButtonDown)));
+        if (c.hiddenBeforeRelease) {
+            be->hideWindow(7);
+            Settle(100);
+            Run("xdotool mousemove --sync 300 300 mouseup 1");
+        } else {
+            Run("xdotool mouseup 1");
+            be->hideWindow(7);
+        }
+        seen.clear();
+        plat::InputEvent ev;
+        ASSERT_TRUE(WaitFor(is(plat::InputEvent::ButtonUp), &ev)) << "the button was left down";
+        EXPECT_EQ(1, ev.button);
+        EXPECT_EQ(7, ev.window);
+        EXPECT_EQ(c.x, ev.x);
+        EXPECT_EQ(c.y, ev.y);
+
+        seen.clear();
+        Run("xdotool mousemove --sync 400 110 click 1");
+        ASSERT_TRUE(WaitFor(is(plat::InputEvent::ButtonUp, 8))) << "the next click's release was lost";
+        Settle(200);
+        std::vector<plat::InputEvent::Kind> buttons;
+        for (const plat::InputEvent &e : seen)
+            if (e.kind == plat::InputEvent::ButtonDown || e.kind == plat::InputEvent::ButtonUp)
+                buttons.push_back(e.kind);
+        EXPECT_EQ((std::vector{plat::InputEvent::ButtonDown, plat::InputEvent::ButtonUp}), buttons)
+            << "the next click is not one press and one release";
+        be->hideWindow(8);
+        Settle(100);
+    }
 }
 
 // An exposed window is drawn again from the last presented surface, and
