@@ -14,6 +14,10 @@ optional weston-simple-shm
 OUTPUTS=2 OUTPUT_WIDTH=800
 start_x 1600x600
 fresh_profile </dev/null
+# No button left of the caption: kwin draws the window's icon there (for
+# a program whose desktop file it does not know, the Wayland logo), whose
+# white would count as the program's client area.
+printf '[org.kde.kdecoration2]\nButtonsOnLeft=\n' >"$XDG_CONFIG_HOME/kwinrc"
 SOCKET=wubrix-kwin
 # kwin_wayland carries a file capability, which stops its exec where the
 # process may not gain it (a container); a copy carries none.
