@@ -13,7 +13,7 @@
 need weston
 start_x 1024x768
 fresh_profile </dev/null  # XDG_RUNTIME_DIR too, private to the test
-
+take_references
 start_weston 800x600
 
 # The saver covers the output: black but for one figure. FIGURE is the
@@ -64,16 +64,11 @@ wait_end 10 || fail "the right password did not end the saver"
 [ "$CODE" = 0 ] || fail "exit code $CODE after the password"
 rm -f "$INI"
 
-# The settings dialog is a window of its own, placed by weston: its client
-# area is the only pure white on the output below the panel.
-PANEL=32
+# The settings dialog is a window of its own, placed by weston, found by
+# what it draws; DX, DY, DW, DH is its client area.
 dialog_shown() {
-    output_shot "$WORK/dialog.png" || return 1
-    local g
-    g=$(convert "$WORK/dialog.png" -crop +0+$PANEL +repage -fill black +opaque '#FFFFFF' \
-        -fill white -opaque '#FFFFFF' -format '%@' info: 2>/dev/null)
-    IFS='x+' read -r DW DH DX DY <<<"$g"
-    [ "${DW:-0}" = 327 ] && [ "${DH:-0}" = 345 ]
+    output_shot "$WORK/dialog.png" && find_window "$WORK/dialog.png" settings &&
+        DX=$WIN_X DY=$WIN_Y DW=$WIN_W DH=$WIN_H
 }
 # Clicks the middle of a control given by its rectangle in dialog units
 # (x, y, width, height) of the 187 x 212 unit client area. The pointer comes
@@ -81,17 +76,18 @@ dialog_shown() {
 # again when it enters.
 click_control() {
     xdotool mousemove 1000 750 mousemove --window "$OUTPUT" $((DX + (2 * $1 + $3) * DW / (2 * 187))) \
-        $((PANEL + DY + (2 * $2 + $4) * DH / (2 * 212))) click 1
+        $((DY + (2 * $2 + $4) * DH / (2 * 212))) click 1
 }
 # The pixel of the dialog's client area at $1, $2 is black (a mark).
 marked() {
     output_shot "$WORK/dialog.png" &&
-        [ "$(convert "$WORK/dialog.png" -crop 1x1+$((DX + $1))+$((PANEL + DY + $2)) -format '%[hex:p{0,0}]' info:)" = 000000 ]
+        [ "$(convert "$WORK/dialog.png" -crop 1x1+$((DX + $1))+$((DY + $2)) -format '%[hex:p{0,0}]' info:)" = 000000 ]
 }
 fast_checked() { marked 195 16; }
 
+xdotool mousemove --window "$OUTPUT" 400 5  # the pointer, which weston draws, on its panel
 start_wayland /c
-wait_for dialog_shown 30 || fail "no settings dialog of 327 x 345 on the output (white area ${DW:-}x${DH:-})"
+wait_for dialog_shown 30 || fail "no settings dialog on the output"
 click_control 108 6 77 8     # "Fast"
 wait_for fast_checked 10 || fail "the click on Fast did not check it"
 click_control 109 50 68 15   # OK

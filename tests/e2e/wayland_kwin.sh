@@ -10,14 +10,11 @@
 
 optional kwin_wayland
 optional dbus-daemon
-optional weston-simple-shm
+optional weston-flower
 OUTPUTS=2 OUTPUT_WIDTH=800
 start_x 1600x600
 fresh_profile </dev/null
-# No button left of the caption: kwin draws the window's icon there (for
-# a program whose desktop file it does not know, the Wayland logo), whose
-# white would count as the program's client area.
-printf '[org.kde.kdecoration2]\nButtonsOnLeft=\n' >"$XDG_CONFIG_HOME/kwinrc"
+take_references
 SOCKET=wubrix-kwin
 # kwin_wayland carries a file capability, which stops its exec where the
 # process may not gain it (a container); a copy carries none.
@@ -39,16 +36,17 @@ xdotool windowfocus --sync "${OUTPUT[0]}" || fail "cannot give the focus to kwin
 
 # A window on each output, placed there by kwin as the pointer is over it
 # (a device's move tells it; a warp alone does not): the desktop has no
-# wallpaper, and a black output would pass for covered.
-SHM=()
+# wallpaper, and a black output would pass for covered. weston's flower
+# draws once and lasts (weston-simple-shm, with two buffers, aborts when
+# kwin holds both).
+FLOWERS=()
 for i in 0 1; do
     xdotool mousemove $((i * OUTPUT_WIDTH + 400)) 300 mousemove_relative 1 1
-    WAYLAND_DISPLAY=$SOCKET spawn env -u DISPLAY weston-simple-shm
-    SHM+=("$LAST")
+    WAYLAND_DISPLAY=$SOCKET spawn env -u DISPLAY weston-flower
+    FLOWERS+=("$LAST")
     wait_for output_drawn 10 "$i" || fail "kwin did not place a window on output $i"
 done
 check_saver
-# Their white frames would pass for the program's client areas.
-kill "${SHM[@]}" && wait "${SHM[@]}" 2>/dev/null
+for i in 0 1; do alive "${FLOWERS[i]}" || fail "the window on output $i ended during the saver's checks"; done
 check_settings
 echo "PASS: kwin"

@@ -14,6 +14,7 @@ optional dbus-daemon
 OUTPUTS=2 OUTPUT_WIDTH=800
 start_x 1600x600
 fresh_profile </dev/null
+take_references
 SOCKET=wubrix-mutter
 start_session_bus
 # Without Xwayland: the program talks Wayland alone. Each output gets a

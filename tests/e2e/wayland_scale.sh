@@ -1,25 +1,21 @@
 #!/usr/bin/env bash
 # On a weston output of scale 2 the program's windows take the output's
-# scale: the settings' client area is 654 x 690 output pixels (327 x 345
-# at twice the size), and the saver's figure is drawn pixel by pixel, in
-# no more colours than the art has (a stretched buffer would blend them).
+# scale: the settings' client area shows as they draw it at scale 1, each
+# pixel a square of 2 x 2 output pixels, and the saver's figure is drawn
+# pixel by pixel, in no more colours than the art has (a stretched buffer
+# would blend them).
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
 need weston
 start_x 1700x1300
 fresh_profile </dev/null
+take_references
 start_weston 800x600 --scale=2
-xdotool mousemove 1690 1290  # the pointer away from weston's output
+xdotool mousemove --window "$OUTPUT" 800 10  # the pointer, which weston draws, on its panel
 
-PANEL=64  # weston's panel at scale 2
-settings_doubled() {
-    output_shot "$WORK/out.png" || return 1
-    WHITE=$(convert "$WORK/out.png" -crop 1400x1100+0+$PANEL +repage -fill black +opaque '#FFFFFF' \
-        -fill white -opaque '#FFFFFF' -format '%@' info: 2>/dev/null)
-    [[ "$WHITE" == 654x690+* ]]
-}
+settings_doubled() { output_shot "$WORK/out.png" && find_window "$WORK/out.png" settings 2; }
 start_wayland /c
-wait_for settings_doubled 30 || fail "the settings' client area is not 654 x 690 output pixels (white area $WHITE)"
+wait_for settings_doubled 30 || fail "the settings do not show at twice their size, pixel by pixel"
 kill "$PID"
 
 crisp_figure() {

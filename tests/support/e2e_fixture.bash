@@ -349,6 +349,59 @@ weston_up() {
     [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && OUTPUT=$(xdotool search --onlyvisible --classname weston 2>/dev/null | head -1) &&
         [ -n "$OUTPUT" ]
 }
+# A screenshot of X window $1 into $2 (PPM) that is the same as the last
+# one taken there: the window has done drawing.
+stable_shot() {
+    import -depth 8 -window "$1" "ppm:$2.new" 2>/dev/null || return 1
+    cmp -s "$2.new" "$2" && mv "$2.new" "$2" || { mv "$2.new" "$2" && return 1; }
+}
+# The client areas of the program's windows as it draws them, taken on the
+# test's bare X server before a compositor starts on it (no window manager
+# there: each window is an X window of its client area's size): the
+# settings ($WORK/settings.ppm), the change-password dialog over them
+# ($WORK/password.ppm) and its help ($WORK/help.ppm). A test finds the
+# windows on a desktop's screen by these pixels, which the desktop's frames
+# never share. Needs a fresh profile, and leaves it so.
+take_references() {
+    local name shown=0
+    : >"$WORK/out.log"
+    # With no session bus, libdbus would launch one for the X server, and
+    # its window would stay there.
+    DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:} WAYLAND_DISPLAY= start /c
+    for name in settings password help; do
+        shown=$((shown + 1))
+        wait_for shows_windows 10 "$shown" || fail "no $name window on the bare X server: $(cat "$WORK/out.log")"
+        focus "$(app_window)"
+        rm -f "$WORK/$name.ppm"
+        wait_for stable_shot 10 "$(app_window)" "$WORK/$name.ppm" || fail "the $name window did not settle"
+        case $name in
+        settings) xdotool key alt+p alt+s ;;
+        password) xdotool key alt+h ;;
+        esac
+    done
+    kill "$PID"
+    wait_end 10 || fail "the settings on the bare X server did not end on SIGTERM"
+    rm -f "$INI"
+}
+# Where the client area of window $2 (settings, password or help) shows on
+# screenshot $1: WIN_X, WIN_Y, WIN_W, WIN_H, found by a part of it that
+# holds no control that the focus or a caret changes, pixel for pixel; each
+# pixel $3 times as large on a scaled output (1 by default).
+find_window() {
+    local crop scale=${3:-1} x y crop_x crop_y
+    case $2 in
+    settings) crop=327x130+0+205 ;;  # the texts below the password options
+    password) crop=140x85+0+0 ;;     # the labels of the three fields
+    help) crop=420x60+0+0 ;;         # the topic's title and the first lines
+    esac
+    convert "$WORK/$2.ppm" -crop "$crop" +repage -scale "$((scale * 100))%" "$WORK/part.ppm" &&
+        convert "$1" -depth 8 "$WORK/find.ppm" || return 1
+    read -r x y < <("$BUILD/find-picture" "$WORK/find.ppm" "$WORK/part.ppm") || return 1
+    IFS='x+' read -r WIN_W WIN_H _ _ <<<"$(identify -format '%wx%h+0+0' "$WORK/$2.ppm")"
+    IFS='x+' read -r _ _ crop_x crop_y <<<"$crop"
+    WIN_X=$((x - crop_x * scale)) WIN_Y=$((y - crop_y * scale)) WIN_W=$((WIN_W * scale)) WIN_H=$((WIN_H * scale))
+}
+
 # The program as a client of the compositor at SOCKET only (no DISPLAY).
 start_wayland() {
     : >"$WORK/out.log"

@@ -4,7 +4,8 @@
 # output: the saver covers all of them, ends on a pointer move, a key and
 # SIGTERM with 0, and the settings go through the change-password dialog
 # and take a Return or clicks after it. Sourced after the fixture, once the
-# compositor listens at SOCKET; OUTPUTS is how many outputs it has, each
+# compositor listens at SOCKET (and take_references has run on the bare X
+# server before it started); OUTPUTS is how many outputs it has, each
 # OUTPUT_WIDTH wide.
 
 # A session bus of the test's own, which the desktop's compositor wants,
@@ -79,18 +80,13 @@ toplevels() {
     END { for (k = 1; k <= n; k++) print title[k], state[k], fixed[k] }' "$WORK/out.log"
 }
 
-# The pure white of the screen but a strip on the right and at the bottom,
-# where the pointer stands: the client areas of the program's windows (the
-# settings alone: 327 x 345); DX, DY is its top left.
-white_area() {
-    desktop_shot "$WORK/out.ppm" || return 1
-    WHITE=$(convert "$WORK/out.ppm" -gravity northwest -crop -32-32 +repage -fill black +opaque '#FFFFFF' \
-        -fill white -opaque '#FFFFFF' -format '%@' info: 2>/dev/null)
-    IFS='x+' read -r DW DH DX DY <<<"$WHITE"
-}
+# The settings show, found by what they draw (a frame of the desktop may be
+# as white as their client area), and no other window of the program is
+# open; DX, DY, DW, DH is their client area.
 settings_alone() {
     alive || fail "the settings ended: $(cat "$WORK/out.log" | grep -v '^\[' | tail -3)"
-    white_area && [ "$DW $DH" = "327 345" ] && [ "$(toplevels | grep -c ' open ')" = 1 ]
+    desktop_shot "$WORK/out.ppm" && find_window "$WORK/out.ppm" settings &&
+        DX=$WIN_X DY=$WIN_Y DW=$WIN_W DH=$WIN_H && [ "$(toplevels | grep -c ' open ')" = 1 ]
 }
 dialog_open() {
     alive || fail "the settings ended: $(cat "$WORK/out.log" | grep -v '^\[' | tail -3)"
@@ -106,16 +102,16 @@ click_control() {
 # and waits until the dialog has gone.
 set_password_in_dialog() {
     rm -f "$INI"
-    xdotool mousemove 1590 590  # the cursor, which the compositor draws, out of white_area's sight
+    xdotool mousemove 1590 590  # the cursor, which the compositor draws, out of the windows' way
     WAYLAND_DEBUG=client start_wayland /c
-    wait_for settings_alone 30 || fail "no settings of 327 x 345 alone on the screen (white area $WHITE)"
+    wait_for settings_alone 30 || fail "the settings do not show alone on the screen: $(toplevels | tr '\n' ';')"
     xdotool key alt+p alt+s
     wait_for dialog_open 10 || fail "Alt+S opened no change-password dialog: $(toplevels | tr '\n' ';')"
     xdotool type abc
     xdotool key Tab
     xdotool type abc
     xdotool key Return
-    wait_for settings_alone 10 || fail "the change-password dialog did not close: $(toplevels | tr '\n' ';') (white area $WHITE)"
+    wait_for settings_alone 10 || fail "the change-password dialog did not close: $(toplevels | tr '\n' ';')"
     # Neither window was tiled or sized by the compositor.
     [ "$(toplevels)" = $'WUBRIX open yes\nChange_Password gone yes' ] ||
         fail "the windows were not dialogs of their own size: $(toplevels | tr '\n' ';')"
