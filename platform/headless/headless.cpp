@@ -34,6 +34,7 @@ struct State {
     std::vector<Rect> presented;
     std::map<uint16_t, TopLevel> shown;
     std::map<uint16_t, std::string> titles;
+    std::vector<uint16_t> stacking;
     int beeps = 0;
     std::vector<uint16_t> activated;
     bool grabbed = false;
@@ -81,6 +82,8 @@ void HideWindow(uint16_t hwnd) {
     g_state.shown.erase(hwnd);
     g_state.titles.erase(hwnd);
 }
+
+void StackWindows(const uint16_t *frontFirst, int count) { g_state.stacking.assign(frontFirst, frontFirst + count); }
 
 void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count) {
     if (palette != g_state.lastPalette) std::memcpy(g_state.palette, palette, sizeof g_state.palette);
@@ -180,6 +183,7 @@ Backend MakeBackend(bool desktopFrames) {
         .grabInput = GrabInput,
         .beep = Beep,
         .activateWindow = desktopFrames ? Activate : nullptr,
+        .stackWindows = StackWindows,
         .desktopFrames = desktopFrames,
     };
 }
@@ -334,6 +338,8 @@ std::vector<TopLevel> Shown() {
     for (auto &kv : g_state.shown) v.push_back(kv.second);
     return v;
 }
+
+std::vector<uint16_t> Stacking() { return g_state.stacking; }
 
 std::vector<uint16_t> Activated() { return g_state.activated; }
 int Beeps() { return g_state.beeps; }

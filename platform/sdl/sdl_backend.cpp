@@ -242,6 +242,7 @@ const Backend kBackend = {
     .grabInput = GrabInput,
     .beep = Beep,
     .activateWindow = ActivateWindow,
+    .stackWindows = StackWindows,
     .setIcon = SetIcon,
     .desktopFrames = true,  // a window manager frames the desktop windows
 };

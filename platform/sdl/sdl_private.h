@@ -40,8 +40,9 @@ inline int ToDesktop(int screen) { return screen * Scale; }
 
 DesktopWindow *WindowOf(uint32_t sdlWindowId);
 DesktopWindow *FullScreenWindow();
-// Copies the whole window again from the last presented surface (after an
-// expose or a new window surface).
+// Shows the whole window again (after an expose or a new window surface),
+// copied anew from the last presented surface where no top-level lies in
+// front of it.
 void RepresentWindow(DesktopWindow &d);
 // The window icon, or null when none was given.
 SDL_Surface *Icon();
@@ -53,6 +54,7 @@ void DestroyDesktopWindow(SDL_Window *w);
 
 void ShowWindow(const TopLevel &top);
 void HideWindow(uint16_t hwnd);
+void StackWindows(const uint16_t *frontFirst, int count);
 void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects, int count);
 
 bool WaitEvent(InputEvent *ev, const uint32_t *deadline);

@@ -2,7 +2,9 @@
 // gets one borderless full-screen window that shows the whole surface, and
 // the other top-levels are drawn inside it; without one, each top-level is a
 // desktop window of its own at its client rectangle, framed by the window
-// manager. Presenting copies only the changed rectangles.
+// manager. Presenting copies only the changed rectangles, and into each
+// desktop window only what its top-level shows: not the part of the
+// surface where another top-level lies in front of it.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -26,6 +28,8 @@ struct Shown {
     uint16_t owner;
 };
 std::vector<Shown> Tops;
+// The shown top-levels in their order on the surface, the front first.
+std::vector<uint16_t> Stack;
 
 const uint8_t *LastPixels = nullptr;
 int LastPitch = 0;
@@ -170,6 +174,39 @@ void Reconcile() {
     }
 }
 
+// The rectangles of the top-levels in front of d's on the surface.
+std::vector<Rect> InFront(const DesktopWindow &d) {
+    std::vector<Rect> covers;
+    for (uint16_t hwnd : Stack) {
+        if (hwnd == d.hwnd) break;
+        for (const Shown &t : Tops)
+            if (t.hwnd == hwnd) covers.push_back(t.rect);
+    }
+    return covers;
+}
+
+// The parts of r outside every one of covers: what a window under them
+// shows of r (up to four pieces a cover, each rectangle of r cut once).
+std::vector<Rect> Uncovered(const Rect &r, const std::vector<Rect> &covers) {
+    std::vector<Rect> pieces = {r}, cut;
+    for (const Rect &c : covers) {
+        cut.clear();
+        for (const Rect &p : pieces) {
+            if (!Overlap(p, c)) {
+                cut.push_back(p);
+                continue;
+            }
+            const int top = std::max(p.top, c.top), bottom = std::min(p.bottom, c.bottom);
+            if (p.top < c.top) cut.push_back({p.left, p.top, p.right, c.top});
+            if (c.bottom < p.bottom) cut.push_back({p.left, c.bottom, p.right, p.bottom});
+            if (p.left < c.left) cut.push_back({p.left, top, c.left, bottom});
+            if (c.right < p.right) cut.push_back({c.right, top, p.right, bottom});
+        }
+        pieces.swap(cut);
+    }
+    return pieces;
+}
+
 // Converts the part of r (screen coordinates) that d shows from the surface
 // into d's window surface and notes it for the update.
 void CopyRect(const DesktopWindow &d, SDL_Surface *s, const uint8_t *pixels, int pitch, const uint32_t *palette,
@@ -197,9 +234,11 @@ void CopyRect(const DesktopWindow &d, SDL_Surface *s, const uint8_t *pixels, int
 // A window surface that SDL made anew (the first, or one of a new size)
 // holds whatever its memory held, and SDL shows all of it at the next
 // update: its first update copies the whole window, so that no window is
-// ever shown with a part of it that was not drawn.
+// ever shown with a part of it that was not drawn. The part of a window
+// under another top-level keeps what was last copied there, its own
+// pixels: whole, the window shows all of its surface again (an expose).
 void PresentTo(DesktopWindow &d, const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect *rects,
-               int count) {
+               int count, bool whole) {
     SDL_Surface *s = SDL_GetWindowSurface(d.window);
     if (!s) return;
     if (s != d.surface || s->w != d.surfaceWidth || s->h != d.surfaceHeight) {
@@ -208,9 +247,13 @@ void PresentTo(DesktopWindow &d, const uint8_t *pixels, int pitch, const uint32_
         d.surfaceHeight = s->h;
         rects = &d.rect;
         count = 1;
+        whole = true;
     }
     Updates.clear();
-    for (int i = 0; i < count; ++i) CopyRect(d, s, pixels, pitch, palette, rects[i]);
+    const std::vector<Rect> covers = d.fullScreen ? std::vector<Rect>() : InFront(d);
+    for (int i = 0; i < count; ++i)
+        for (const Rect &piece : Uncovered(rects[i], covers)) CopyRect(d, s, pixels, pitch, palette, piece);
+    if (whole) Updates.assign(1, SDL_Rect{0, 0, s->w, s->h});
     if (!Updates.empty()) SDL_UpdateWindowSurfaceRects(d.window, Updates.data(), int(Updates.size()));
 }
 
@@ -244,8 +287,11 @@ void HideWindow(uint16_t hwnd) {
     Reconcile();
 }
 
+void StackWindows(const uint16_t *frontFirst, int count) { Stack.assign(frontFirst, frontFirst + count); }
+
 void DestroyAllWindows() {
     Tops.clear();
+    Stack.clear();
     Reconcile();
     LastPixels = nullptr;
 }
@@ -255,11 +301,11 @@ void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Re
     LastPixels = pixels;
     LastPitch = pitch;
     LastPalette = palette;
-    for (DesktopWindow &d : Windows) PresentTo(d, pixels, pitch, palette, rects, count);
+    for (DesktopWindow &d : Windows) PresentTo(d, pixels, pitch, palette, rects, count, false);
 }
 
 void RepresentWindow(DesktopWindow &d) {
-    if (LastPixels) PresentTo(d, LastPixels, LastPitch, LastPalette, &d.rect, 1);
+    if (LastPixels) PresentTo(d, LastPixels, LastPitch, LastPalette, &d.rect, 1, true);
 }
 
 }  // namespace plat::sdl

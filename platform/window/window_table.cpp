@@ -101,6 +101,18 @@ bool IsReallyEnabled(const Window *w) {
     return true;
 }
 
+namespace {
+// The backend's desktop windows show parts of the one surface: it learns
+// which top-level is in front where they overlap.
+void TellStacking() {
+    if (!CurrentBackend()->stackWindows) return;
+    std::vector<uint16_t> shown;
+    for (HWND t : g_zorder)
+        if (const Window *w = GetWin(t); w && (w->style & WS_VISIBLE) && !w->destroying) shown.push_back(t);
+    CurrentBackend()->stackWindows(shown.data(), int(shown.size()));
+}
+}  // namespace
+
 void SyncTopLevel(Window *w) {
     if (!w || (w->style & WS_CHILD) || !CurrentBackend()) return;
     if ((w->style & WS_VISIBLE) && !w->destroying) {
@@ -112,6 +124,7 @@ void SyncTopLevel(Window *w) {
     } else {
         CurrentBackend()->hideWindow(w->hwnd);
     }
+    TellStacking();
 }
 
 namespace test {

@@ -6,13 +6,25 @@
 # the keyboard focus came back to them, once with clicks on Fast and OK:
 # the program lives through the dialog's end (a frame left behind by a
 # window once crashed it at the next event), ends with 1 and has written
-# all eight keys and the password.
+# all eight keys and the password. While the help is open over the dialog
+# (F1), with libdecor's frames and without any, the dialog shows its own
+# pixels, as once the help has closed: each window on Wayland shows its
+# part of the one screen surface, and once showed the help's heading where
+# the help lay over the dialog there. weston has two outputs side by side,
+# and places a new window on the one under the pointer: the help opens on
+# the second, apart from the dialog on the first, while on the screen
+# surface, of the first output's size, it lies over the dialog.
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
 need weston
-start_x 1024x768
+start_x 1600x700
 fresh_profile </dev/null
-start_weston 800x600
+take_references
+start_weston 800x600 --output-count=2
+second_output() { SECOND=$(xwininfo -root -children | awk '/"Weston Compositor - screen1"/ {print $1}') && [ -n "$SECOND" ]; }
+wait_for second_output 10 && xdotool windowmove --sync "$SECOND" 800 0 || fail "cannot place weston's second output"
+xdotool windowfocus --sync "$OUTPUT"
+CORNER="400 5"  # on the panel, out of the windows' way
 
 # The expected password: abc as the program stores it.
 mkdir -p "$WORK/expected/wubrix"
@@ -20,31 +32,30 @@ printf abc | XDG_CONFIG_HOME="$WORK/expected" "$ENCODE" || fail "the encoder hel
 EXPECTED=$(sed -n 's/^Password=//p' "$WORK/expected/wubrix/control.ini")
 [ -n "$EXPECTED" ] || fail "the encoder helper stored no password"
 
-# The pure white below the panel and away from the pointer's corner: the
-# client areas of the program's windows (the settings alone: 327 x 345).
-PANEL=32
-white_area() {
-    output_shot "$WORK/out.png" || return 1
-    WHITE=$(convert "$WORK/out.png" -crop 700x500+0+$PANEL +repage -fill black +opaque '#FFFFFF' \
-        -fill white -opaque '#FFFFFF' -format '%@' info: 2>/dev/null)
-    IFS='x+' read -r DW DH DX DY <<<"$WHITE"
+# Window $1 (see find_window) shows on the output; DX, DY is the settings'
+# client area's top left.
+shows() {
+    alive || fail "the settings ended: $(cat "$WORK/out.log")"
+    shot "$WORK/out.png" && find_window "$WORK/out.png" "$1"
 }
-settings_alone() { alive || fail "the settings ended: $(cat "$WORK/out.log")"; white_area && [ "$DW $DH" = "327 345" ]; }
-dialog_over_them() { alive || fail "the settings ended: $(cat "$WORK/out.log")"; white_area && [ "$DW $DH" != "327 345" ]; }
+settings_alone() {
+    shows settings && DX=$WIN_X DY=$WIN_Y && ! find_window "$WORK/out.png" password &&
+        ! find_window "$WORK/out.png" help
+}
 # Clicks the middle of a control of the settings, given by its rectangle in
-# dialog units (x, y, width, height) of the 187 x 212 unit client area. The
-# pointer comes in from outside weston's window: weston takes up the
-# pointer's place again when it enters.
+# dialog units (x, y, width, height) of the 187 x 212 unit client area of
+# 327 x 345 pixels. The pointer comes in from outside weston's windows:
+# weston takes up the pointer's place again when it enters.
 click_control() {
-    xdotool mousemove 1000 750 mousemove --window "$OUTPUT" $((DX + (2 * $1 + $3) * DW / (2 * 187))) \
-        $((PANEL + DY + (2 * $2 + $4) * DH / (2 * 212))) click 1
+    xdotool mousemove 1500 650 mousemove --window "$OUTPUT" $((DX + (2 * $1 + $3) * 327 / (2 * 187))) \
+        $((DY + (2 * $2 + $4) * 345 / (2 * 212))) click 1
 }
 
 # The settings' caption, which libdecor draws above their client area,
 # shows them active: its near black, not the grey of an inactive one.
 caption_active() {
-    output_shot "$WORK/out.png" &&
-        CAPTION=$(convert "$WORK/out.png" -crop 1x1+$((DX + 5))+$((PANEL + DY - 12)) -format '%[hex:p{0,0}]' info:) &&
+    shot "$WORK/out.png" &&
+        CAPTION=$(convert "$WORK/out.png" -crop 1x1+$((DX + 5))+$((DY - 12)) -format '%[hex:p{0,0}]' info:) &&
         [ "$CAPTION" = 080706 ]
 }
 
@@ -52,16 +63,16 @@ caption_active() {
 # and waits until the dialog has gone; $1 names the speed OK writes.
 set_password_in_dialog() {
     rm -f "$INI"
-    xdotool mousemove --window "$OUTPUT" 795 595
+    xdotool mousemove --window "$OUTPUT" $CORNER
     start_wayland /c
-    wait_for settings_alone 30 || fail "no settings of 327 x 345 on the output (white area $WHITE)"
+    wait_for settings_alone 30 || fail "the settings do not show alone on the output"
     xdotool key alt+p alt+s
-    wait_for dialog_over_them 10 || fail "Alt+S opened no change-password dialog"
+    wait_for shows 10 password || fail "Alt+S opened no change-password dialog"
     xdotool type abc
     xdotool key Tab
     xdotool type abc
     xdotool key Return
-    wait_for settings_alone 10 || fail "the change-password dialog did not close (white area $WHITE)"
+    wait_for settings_alone 10 || fail "the change-password dialog did not close"
     wait_for caption_active 10 || fail "the settings' caption shows them inactive after the dialog (colour $CAPTION)"
 }
 written() {
@@ -81,4 +92,45 @@ set_password_in_dialog
 click_control 108 6 77 8    # "Fast"
 click_control 109 50 68 15  # OK
 written "clicks on Fast and OK after the dialog" 5
+
+# ---- The help over the change-password dialog ------------------------------
+
+# The dialog's client area, but for its edit fields (where the caret blinks
+# while it has the focus), as screenshot $1 shows it at DIALOG: the labels
+# and the row of OK, Help and Cancel, in $2.
+dialog_pixels() {
+    local x y
+    read -r x y <<<"$DIALOG"
+    convert "$1" \( +clone -crop 140x85+$x+$y +repage \) \( -clone 0 -crop 305x43+$x+$((y + 85)) +repage \) \
+        -delete 0 -append "$2"
+}
+help_gone() { shows password && ! find_window "$WORK/out.png" help; }
+dialog_as_with_help() {
+    shows password && dialog_pixels "$WORK/out.png" "$WORK/closed.png" &&
+        [ "$(compare -metric AE "$WORK/open.png" "$WORK/closed.png" null: 2>&1)" = 0 ]
+}
+help_over_dialog() {
+    rm -f "$INI"
+    xdotool mousemove --window "$OUTPUT" $CORNER
+    start_wayland /c
+    wait_for settings_alone 30 || fail "the settings do not show alone on the output ($1)"
+    xdotool key alt+p alt+s
+    wait_for shows 10 password || fail "Alt+S opened no change-password dialog ($1)"
+    DIALOG="$WIN_X $WIN_Y"
+    [ "$WIN_X" -lt 800 ] || fail "the dialog is not on the first output ($1)"
+    xdotool mousemove --window "$SECOND" 400 5
+    xdotool key F1
+    wait_for shows 10 help || fail "F1 in the dialog opened no help ($1)"
+    [ "$WIN_X" -ge 800 ] || fail "the help is not on the second output ($1)"
+    dialog_pixels "$WORK/out.png" "$WORK/open.png" || fail "cannot cut the dialog out of the screenshot"
+    cp "$WORK/out.png" "$WORK/with-help.png"
+    xdotool key Escape
+    wait_for help_gone 10 || fail "Escape did not close the help ($1)"
+    wait_for dialog_as_with_help 10 ||
+        fail "the dialog shows $(compare -metric AE "$WORK/open.png" "$WORK/closed.png" null: 2>&1) pixels otherwise with the help open ($1)"
+    kill "$PID"
+    wait_end 10 || fail "SIGTERM did not end the settings ($1)"
+}
+help_over_dialog "libdecor's frames"
+SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0 help_over_dialog "no frames"
 echo "PASS: Wayland dialogs"

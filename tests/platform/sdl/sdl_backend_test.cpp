@@ -327,6 +327,42 @@ TEST_F(SdlBackendTest, TopLevelsGetWindowsOfTheirOwnAtTheirClientRect) {
     EXPECT_EQ("", Output("xdotool search --name 'Dialog' 2>/dev/null"));
 }
 
+// Where two top-levels overlap on the surface, its pixels there are the
+// front one's: the window under it keeps its own, as last drawn, and shows
+// them whole when the desktop brings it to the front; once the top-level in
+// front has gone, what the platform draws there again shows.
+TEST_F(SdlBackendTest, AWindowShowsNothingOfATopLevelInFrontOfIt) {
+    const uint16_t lower = 7, upper = 8;
+    be->showWindow({lower, {50, 60, 250, 160}, "Lower", false});
+    be->stackWindows(&lower, 1);
+    Settle();
+    Fill({50, 60, 250, 160}, 0x808080);
+    Present({{50, 60, 250, 160}});
+    be->showWindow({upper, {150, 110, 350, 210}, "Upper", false});
+    const uint16_t both[] = {upper, lower};
+    be->stackWindows(both, 2);
+    Settle();
+    Fill({150, 110, 350, 210}, 0x0000FF);
+    Present({{150, 110, 350, 210}});
+    Settle(100);
+    EXPECT_EQ(0x0000FFu, ScreenPixel(200, 130)) << "the upper window in front";
+    std::string id = Output("xdotool search --name Lower | head -1");
+    ASSERT_FALSE(id.empty());
+    id.pop_back();
+    Run("xdotool windowraise " + id);
+    Settle();
+    EXPECT_EQ(0x808080u, ScreenPixel(200, 130)) << "the lower window raised shows its own pixels";
+    EXPECT_EQ(0x0000FFu, ScreenPixel(300, 180));
+
+    be->hideWindow(upper);
+    be->stackWindows(&lower, 1);
+    Fill({150, 110, 250, 160}, 0xFFFF00);
+    Present({{150, 110, 250, 160}});
+    Settle(100);
+    EXPECT_EQ(0xFFFF00u, ScreenPixel(200, 130));
+    EXPECT_EQ(0x808080u, ScreenPixel(100, 100));
+}
+
 // At scale 2 the program sees a screen of half the display's size: each
 // presented pixel is a 2 x 2 square of the desktop, windows are twice their
 // size, and input comes back in the program's pixels.

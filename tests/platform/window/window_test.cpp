@@ -166,4 +166,35 @@ TEST_F(DesktopFrames, TopLevelWindowsLeaveTheirFrameToTheDesktopOutsideTheFullSc
     EXPECT_EQ(std::vector<uint16_t>{desktop}, hl::Activated());  // nothing inside the full screen
 }
 
+// Each top-level shows in a desktop window of its own, which shows its part
+// of the one surface: the backend is told, after every show, raise and
+// hide, which of the shown top-levels lies in front of which.
+TEST_F(DesktopFrames, TheBackendLearnsTheStackingOfTheShownTopLevels) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = inst;
+    wc.lpszClassName = "Stacked";
+    ASSERT_TRUE(RegisterClass(&wc));
+    auto make = [&](HWND owner, DWORD visible) {
+        return CreateWindow("Stacked", "t", WS_POPUP | WS_CAPTION | visible, 10, 10, 100, 80, owner, 0, inst, nullptr);
+    };
+    using Order = std::vector<uint16_t>;
+    HWND settings = make(0, WS_VISIBLE);
+    HWND hidden = make(0, 0);
+    EXPECT_EQ(Order{settings}, hl::Stacking());
+    HWND dialog = make(settings, WS_VISIBLE);
+    HWND help = make(0, WS_VISIBLE);
+    EXPECT_EQ((Order{help, dialog, settings}), hl::Stacking());
+    SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ((Order{dialog, help, settings}), hl::Stacking());
+    SetWindowPos(settings, 0, 50, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // a move keeps the order
+    EXPECT_EQ((Order{dialog, help, settings}), hl::Stacking());
+    ShowWindow(help, SW_HIDE);
+    EXPECT_EQ((Order{dialog, settings}), hl::Stacking());
+    DestroyWindow(settings);  // and the dialog it owns
+    EXPECT_EQ(Order{}, hl::Stacking());
+    DestroyWindow(help);
+    DestroyWindow(hidden);
+}
+
 }  // namespace

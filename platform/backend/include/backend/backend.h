@@ -110,6 +110,12 @@ struct Backend {
     // keyboard focus to the desktop window of a top-level window, as
     // activation moves among the program's windows.
     void (*activateWindow)(uint16_t hwnd) = nullptr;
+    // Optional: the shown top-level windows in their order on the screen
+    // surface, the front first, after each showWindow or hideWindow. Where
+    // two of them overlap, the surface holds the pixels of the one in
+    // front: a backend that shows each in a desktop window of its own takes
+    // a window's pixels only where none in front of it lies.
+    void (*stackWindows)(const uint16_t *frontFirst, int count) = nullptr;
     // Optional: the icon of the desktop windows, 32 x 32 pixels of
     // 0xAARRGGBB row by row from the top. May be called before open.
     void (*setIcon)(const uint32_t *argb32x32) = nullptr;

@@ -66,6 +66,8 @@ int Height();
 std::vector<Rect> TakePresented();
 // The desktop windows shown now (top-level windows), for config-mode checks.
 std::vector<TopLevel> Shown();
+// The shown top-levels as the platform last stacked them, the front first.
+std::vector<uint16_t> Stacking();
 
 // The windows that the platform gave the desktop's focus to, in order.
 std::vector<uint16_t> Activated();
