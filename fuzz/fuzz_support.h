@@ -13,6 +13,9 @@
         if (!(cond)) fuzz::Fail(__FILE__, __LINE__, #cond __VA_OPT__(, ) __VA_ARGS__, nullptr); \
     } while (0)
 
+// The entry that libFuzzer and the replay driver call with each input.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
 namespace fuzz {
 
 [[noreturn]] void Fail(const char *file, int line, const char *cond, const char *detail, ...);

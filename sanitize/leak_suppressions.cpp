@@ -12,6 +12,7 @@
 // suppression names. So in these builds nothing is unloaded: the leak
 // checker then still knows whose allocation each one was.
 #include <dlfcn.h>
+#include <sanitizer/lsan_interface.h>
 
 extern "C" int dlclose(void *) { return 0; }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "dialog/dialog_shared.h"
 #include "dialog_private.h"
 #include "platform.h"
 #include "queue/queue_shared.h"

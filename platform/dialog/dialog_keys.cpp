@@ -5,7 +5,7 @@
 #include <string>
 
 #include "backend/cp1252.h"
-#include "controls/controls.h"
+#include "controls/button.h"
 #include "dialog_private.h"
 #include "windows.h"
 

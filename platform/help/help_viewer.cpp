@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "help.h"
+#include "help/help_shared.h"
 #include "queue/queue_shared.h"
 
 namespace plat::help {

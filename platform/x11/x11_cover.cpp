@@ -23,6 +23,7 @@
 // another client holds a grab, keys go nowhere else when it lets go. While
 // another client holds them they are tried for every 100 ms.
 #include "x11_private.h"  // first: it includes x11_cover.h after its own names
+#include "x11_cover.h"
 #include "x11/x11_present.h"
 
 #include <X11/Xatom.h>

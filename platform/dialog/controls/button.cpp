@@ -5,7 +5,7 @@
 // IsDlgButtonChecked give back a hand-edited 2 or 3 unchanged; any non-zero
 // value is drawn as checked. An auto check box toggles between 0 and 1.
 #include "controls/common.h"
-#include "controls/controls.h"
+#include "controls/button.h"
 
 namespace plat::controls {
 namespace {

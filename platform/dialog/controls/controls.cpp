@@ -1,5 +1,6 @@
 // Registers the platform's control classes: BUTTON, EDIT and STATIC.
 #include "controls/common.h"
+#include "dialog/dialog_shared.h"
 
 namespace plat {
 

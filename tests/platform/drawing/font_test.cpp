@@ -272,7 +272,7 @@ struct ClipCase {
     bool inks;  // some of the text's ink falls inside the clips
 };
 
-void PrintTo(const ClipCase &c, std::ostream *os) { *os << c.name; }
+[[maybe_unused]] static void PrintTo(const ClipCase &c, std::ostream *os) { *os << c.name; }
 
 class Clipping : public testing::TestWithParam<ClipCase> {};
 

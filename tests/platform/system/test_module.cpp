@@ -4,4 +4,5 @@
 #include "build_id.h"
 
 WUBRIX_MODULE_EXPORT const char WubrixModuleBuild[] = TEST_MODULE_BUILD;
+WUBRIX_MODULE_EXPORT int WubrixTestEntry();
 WUBRIX_MODULE_EXPORT int WubrixTestEntry() { return 7; }

@@ -60,6 +60,8 @@ void CloseDisplay();
 int ScreenWidth();
 int ScreenHeight();
 void MarkDirty(const Rect &r);
+// Hands the backend what was drawn since the last present; true if anything was.
+bool PresentScreen();
 // Makes the rectangle of the screen black, as a fill: known black until
 // drawn on, it is shown without being read.
 void FillScreenBlack(const Rect &r);

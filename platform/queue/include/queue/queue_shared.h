@@ -11,7 +11,6 @@ namespace plat {
 // ---- Message queue ------------------------------------------------------
 void QueueSyntheticMouseMove();  // a window appeared under the pointer
 void RemoveWindowMessages(HWND hwnd);
-bool PresentScreen();  // pushes dirty rectangles; true if any
 void ResetMessageState();
 // Hooks the queue into the window manager (QueueHooks).
 void InitQueue();

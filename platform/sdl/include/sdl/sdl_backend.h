@@ -4,10 +4,12 @@
 #pragma once
 
 #include "backend/backend.h"
+#include "backend/module.h"
 
 #define WUBRIX_SDL_MODULE "wubrix-sdl.so"
-// The module's entry: const plat::Backend *WubrixSdlBackend().
+// The module's entry, by its name.
 #define WUBRIX_SDL_ENTRY "WubrixSdlBackend"
+WUBRIX_MODULE_EXPORT const plat::Backend *WubrixSdlBackend();
 
 namespace plat {
 

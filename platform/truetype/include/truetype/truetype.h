@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "backend/module.h"
+
 namespace plat::font {
 
 // The letters whose average width is a font's average character width.
@@ -38,5 +40,7 @@ struct Font {
 // each character the face cannot draw, whose glyph is left empty. The
 // widths are the caller's to compute. False when no face can be loaded.
 typedef bool RasteriseFace(int points, bool bold, const uint32_t *codepoints, Font *font, bool *missing);
+// The module's entry, which is one.
+WUBRIX_MODULE_EXPORT RasteriseFace WubrixRasteriseFace;
 
 }  // namespace plat::font

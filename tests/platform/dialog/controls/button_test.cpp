@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/controls.h"
+#include "controls/button.h"
 #include "platform/dialog/controls_fixture.h"
 #include "support/message_log.h"
 

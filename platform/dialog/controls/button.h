@@ -1,4 +1,4 @@
-// What the platform's controls offer the dialog manager beyond messages.
+// What the button control offers the dialog manager beyond messages.
 #pragma once
 
 #include "windows.h"
