@@ -20,7 +20,7 @@ RUN_PACKAGES = cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconf
 # ... and what the tests, the sanitizer and fuzz builds and the README's
 # pictures add.
 TEST_PACKAGES = googletest libgtest-dev libgif-dev libxfixes-dev libxss-dev \
-  xvfb xdotool x11-utils x11-xserver-utils imagemagick clang libclang-rt-14-dev \
+  xvfb xdotool x11-utils x11-xserver-utils imagemagick clang clang-format libclang-rt-14-dev \
   dpkg-dev man-db lintian appstream desktop-file-utils \
   xss-lock xautolock xsecurelock xserver-xorg-core xserver-xorg-video-dummy weston \
   libxtst-dev xscreensaver-data strace sway jq picom dbus-x11
