@@ -2,6 +2,8 @@
 // reason or accepted, and what is accepted can be used: every text, bitmap,
 // icon and dialog template the saver asks for loads, draws or is refused,
 // without a read outside the image.
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "fuzz_support.h"
@@ -73,7 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz::ConfigHome();  // the instance lock goes there
     std::string error;
     if (!res::Load(data, size, &error)) {
-        FUZZ_CHECK(!error.empty() && error.find('\n') == std::string::npos, "reason \"%s\"", error.c_str());
+        FUZZ_CHECK(
+            !error.empty() && std::none_of(error.begin(), error.end(),
+                                           [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) != 0; }),
+            "reason \"%s\"", error.c_str());
         std::string text;
         FUZZ_CHECK(!res::FindString(1000, &text), "a refused image left its texts");
         return 0;

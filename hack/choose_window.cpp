@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "backend/printable.h"
 #include "host_window.h"
 
 namespace hack {
@@ -41,7 +42,7 @@ bool ChooseHostWindow(int argc, char **argv, const char *hostEnv, HostWindow *ou
             return true;
         } else if (Is(argv[i], "-window-id")) {
             if (i + 1 >= argc || !ParseWindowId(argv[i + 1], &id)) {
-                *error = std::string(argv[i]) + " needs a window id (decimal or 0x hex)";
+                *error = plat::Printable(argv[i]) + " needs a window id (decimal or 0x hex)";
                 return false;
             }
             given = true;
@@ -51,7 +52,7 @@ bool ChooseHostWindow(int argc, char **argv, const char *hostEnv, HostWindow *ou
         } else if (Is(argv[i], "-window")) {
             own = true;
         } else {
-            *error = std::string("unknown option ") + argv[i];
+            *error = "unknown option " + plat::Printable(argv[i]);
             return false;
         }
     }

@@ -1,6 +1,8 @@
 // Choosing the screen's scale from WUBRIX_SCALE or the desktop's DPI.
 #include "backend/display_scale.h"
 
+#include "backend/printable.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -53,7 +55,7 @@ int ChooseScale(const char *wubrixScale, double dpi, int width, int height, std:
         bool number = end != wubrixScale && *end == '\0' && errno == 0;
         if (number && asked >= 1 && asked <= largest) return int(asked);
         *complaint =
-            std::string("WUBRIX_SCALE=") + wubrixScale +
+            "WUBRIX_SCALE=" + Printable(wubrixScale) +
             (number && asked > largest ? " is too large for a " + std::to_string(width) + "x" + std::to_string(height) +
                                              " screen (at most " + std::to_string(largest) + ")"
                                        : " is not a whole number from 1 up") +

@@ -7,6 +7,10 @@
 
 #include "backend/lock_policy.h"
 
+#include <string>
+
+#include "backend/printable.h"
+
 namespace plat {
 
 namespace {
@@ -22,11 +26,12 @@ const LockPolicy &CurrentLockPolicy() { return Policy; }
 // Nothing is left to show or to restore without the display, and the
 // stack below may be a library's error handler: the process ends here.
 void DisplayLost(const char *display) {
+    const std::string name = Printable(display);
     int code = 0;
     if (Policy.displayLost)
-        code = Policy.displayLost(display ? display : "");
+        code = Policy.displayLost(name.c_str());
     else
-        std::fprintf(stderr, "wubrix: the connection to the X display %s was lost\n", display ? display : "");
+        std::fprintf(stderr, "wubrix: the connection to the X display %s was lost\n", name.c_str());
     std::fflush(stderr);
     _exit(code);
 }

@@ -14,6 +14,7 @@
 
 #include "backend/display_scale.h"
 #include "backend/module.h"
+#include "backend/printable.h"
 #include "build_id.h"
 #include "backend/quit_signals.h"
 
@@ -102,7 +103,8 @@ bool Open(int *width, int *height, char *err, int errSize) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_Rect bounds;
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetDisplayBounds(0, &bounds) != 0) {
-        std::snprintf(err, size_t(errSize), "cannot open the display: %s (DISPLAY=%s)", SDL_GetError(), x11 ? x11 : "");
+        std::snprintf(err, size_t(errSize), "cannot open the display: %s (DISPLAY=%s)", SDL_GetError(),
+                      Printable(x11).c_str());
         SDL_Quit();
         return false;
     }
@@ -112,7 +114,7 @@ bool Open(int *width, int *height, char *err, int errSize) {
     const char *driver = SDL_GetCurrentVideoDriver();
     if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
         std::snprintf(err, size_t(errSize), "cannot open the display: no X11 or Wayland desktop at DISPLAY=%s",
-                      x11 ? x11 : "");
+                      Printable(x11).c_str());
         SDL_Quit();
         return false;
     }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "backend/display_scale.h"
+#include "backend/printable.h"
 
 namespace plat::sdl {
 
@@ -52,8 +53,8 @@ struct Xlib {
 int OnIOError(Display *) { return 0; }
 void OnIOErrorExit(Display *, void *) {
     if (!Lost) {
-        const char *name = std::getenv("DISPLAY");
-        std::fprintf(stderr, "wubrix: the connection to the X display %s was lost\n", name ? name : "");
+        std::fprintf(stderr, "wubrix: the connection to the X display %s was lost\n",
+                     Printable(std::getenv("DISPLAY")).c_str());
     }
     Lost = true;
     // Outside the backend's own wait the loss can come in the middle of any

@@ -5,6 +5,7 @@
 // gives it; each is tried with a whole path, as the sanitizers' dlopen
 // would not read the program's RUNPATH for a bare name.
 #include "backend/module.h"
+#include "backend/printable.h"
 #include "build_id.h"
 #include "system/system_shared.h"
 
@@ -65,21 +66,21 @@ void *Load(const char *file, const char *entry) {
         }
     const char *name = program_invocation_short_name;
     if (path.empty()) {
-        std::fprintf(stderr, "%s: %s is missing from the program's library folder\n", name, file);
+        std::fprintf(stderr, "%s: %s is missing from the program's library folder\n", name, Printable(file).c_str());
         return nullptr;
     }
     void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
-        std::fprintf(stderr, "%s: cannot load %s\n", name, dlerror());
+        std::fprintf(stderr, "%s: cannot load %s\n", name, Printable(dlerror()).c_str());
         return nullptr;
     }
     auto *build = static_cast<const char *>(dlsym(module, WUBRIX_MODULE_BUILD_SYMBOL));
     void *result = dlsym(module, entry);
     if (!build || !result)
-        std::fprintf(stderr, "%s: %s is not a module of this program\n", name, path.c_str());
+        std::fprintf(stderr, "%s: %s is not a module of this program\n", name, Printable(path).c_str());
     else if (std::strcmp(build, WUBRIX_BUILD_ID) != 0)
-        std::fprintf(stderr, "%s: %s is of another build (%s), the program of %s\n", name, path.c_str(), build,
-                     WUBRIX_BUILD_ID);
+        std::fprintf(stderr, "%s: %s is of another build (%s), the program of %s\n", name, Printable(path).c_str(),
+                     Printable(build).c_str(), WUBRIX_BUILD_ID);
     else
         return result;
     if (!KEEP_REFUSED_MODULES) dlclose(module);

@@ -38,6 +38,7 @@
 
 #include "system/buffer.h"
 #include "backend/cp1252.h"
+#include "backend/printable.h"
 #include "system/system_shared.h"
 #include "windows.h"
 
@@ -242,7 +243,7 @@ Place Locate(const std::string &t, const std::string &section, const std::string
 }
 
 BOOL Fail(const std::string &path, int error) {
-    g_lastError = path + ": " + Reason(error);
+    g_lastError = plat::Printable(path) + ": " + Reason(error);
     return FALSE;
 }
 
@@ -265,7 +266,7 @@ bool LookUp(LPCSTR section, LPCSTR key, LPCSTR file, std::string *value) {
         // What lies past the limit is not read: the key may be there.
         if (!whole) {
             g_lastRead = PROFILE_READ_FAILED;
-            g_lastError = path + ": larger than the 1 MiB that is read of it";
+            g_lastError = plat::Printable(path) + ": larger than the 1 MiB that is read of it";
         }
         return false;
     }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "backend/cp1252.h"
+#include "backend/printable.h"
 
 namespace plat::res {
 namespace {
@@ -131,7 +132,10 @@ std::string OrdinalText(const Id &id) {
     return id.ordinal ? "#" + std::to_string(id.ordinal) : std::string();
 }
 
-std::string Describe(const Id &id) { return id.isOrdinal ? std::to_string(id.ordinal) : "\"" + id.text + "\""; }
+// A name as its messages quote it: the image's bytes are not to be trusted.
+std::string Describe(const Id &id) {
+    return id.isOrdinal ? std::to_string(id.ordinal) : "\"" + Printable(id.text) + "\"";
+}
 
 bool NameMatches(const Id &name, LPCSTR wanted) {
     if (IS_INTRESOURCE(wanted)) return name.isOrdinal && name.ordinal == LOWORD((uintptr_t)wanted);

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "backend/printable.h"
 #include "platform.h"
 #include "system/resource.h"
 #include "system/system_shared.h"
@@ -33,7 +34,7 @@ int OpenPrivateFolder(const std::string &folder) {
     if (fstat(fd, &st) == 0 && st.st_uid == getuid() && !(st.st_mode & 022)) return fd;
     close(fd);
     std::fprintf(stderr, "wubrix: %s is not private to this user; the instance lock is not kept there\n",
-                 folder.c_str());
+                 Printable(folder).c_str());
     return -1;
 }
 

@@ -11,6 +11,7 @@
 
 #include "x11_private.h"
 #include "x11/x11_present.h"
+#include "backend/printable.h"
 
 namespace plat::x11 {
 
@@ -23,7 +24,7 @@ int LastPitch = 0;
 bool Open(int *width, int *height, char *err, int errSize) {
     if (!Connect()) {
         std::snprintf(err, size_t(errSize), "cannot connect to the X display %s",
-                      std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+                      Printable(std::getenv("DISPLAY")).c_str());
         return false;
     }
     int screen = DefaultScreen(Dpy);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -396,7 +397,9 @@ void ExpectRefused(const std::vector<uint8_t> &image, const char *because) {
     EXPECT_FALSE(res::Load(image.data(), image.size(), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_NE(error.find(because), std::string::npos) << "reason: " << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << "reason: " << error;
+    EXPECT_TRUE(
+        std::none_of(error.begin(), error.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); }))
+        << "reason: " << error;
     res::Blob blob;
     EXPECT_FALSE(res::Find(res::RT_BITMAP, "BASS", &blob)) << "a refused image left resources";
 }
@@ -467,6 +470,13 @@ TEST(DamagedImage, CorruptedStructuresAreRefusedWithTheirReason) {
          [&](auto &im) { PutWord(&im[group.pos + group.header + 4], 0); }},
         {"icon group with more images than bytes", "900 images do not fit",
          [&](auto &im) { PutWord(&im[group.pos + group.header + 4], 900); }},
+        // The name follows the data and header sizes and the type's ordinal.
+        {"name with a new line and an escape, quoted escaped", "icon group \"\\n\\x1bBRIX\" holds no image",
+         [&](auto &im) {
+             PutWord(&im[group.pos + 12], '\n');
+             PutWord(&im[group.pos + 14], 0x1b);
+             PutWord(&im[group.pos + group.header + 4], 0);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
