@@ -26,10 +26,6 @@
 #define TRANSPARENT 1
 #define OPAQUE 2
 
-#define PS_SOLID 0
-#define PS_DOT 2
-#define PS_NULL 5
-
 #define COLOR_BACKGROUND 1
 #define COLOR_ACTIVECAPTION 2
 #define COLOR_INACTIVECAPTION 3
@@ -71,7 +67,6 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj);
 BOOL DeleteObject(HGDIOBJ obj);
 HGDIOBJ GetStockObject(int index);
 HBRUSH CreateSolidBrush(COLORREF color);
-HPEN CreatePen(int style, int width, COLORREF color);
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
                  BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
                  LPCSTR face);
@@ -88,7 +83,6 @@ BOOL LineTo(HDC h, int x, int y);
 COLORREF SetPixel(HDC h, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC h, int x, int y);
 COLORREF SetTextColor(HDC h, COLORREF color);
-COLORREF SetBkColor(HDC h, COLORREF color);
 int SetBkMode(HDC h, int mode);
 BOOL TextOut(HDC h, int x, int y, LPCSTR text, int count);
 int DrawText(HDC h, LPCSTR text, int count, LPRECT rect, UINT format);

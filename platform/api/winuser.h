@@ -181,7 +181,6 @@ short GetKeyState(int vk);
 
 // ---- Windows, classes, the message loop ---------------------------------
 BOOL RegisterClass(const WNDCLASS FAR *wc);
-BOOL UnregisterClass(LPCSTR className, HINSTANCE inst);
 HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int cx, int cy, HWND parent,
                   HMENU menuOrId, HINSTANCE inst, LPVOID param);
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int cx, int cy,
@@ -195,7 +194,6 @@ BOOL IsWindowVisible(HWND wnd);
 BOOL IsWindowEnabled(HWND wnd);
 BOOL EnableWindow(HWND wnd, BOOL enable);
 BOOL ShowWindow(HWND wnd, int cmd);
-void UpdateWindow(HWND wnd);
 void MoveWindow(HWND wnd, int x, int y, int cx, int cy, BOOL repaint);
 BOOL SetWindowPos(HWND wnd, HWND after, int x, int y, int cx, int cy, UINT flags);
 void GetWindowRect(HWND wnd, LPRECT rect);
@@ -203,11 +201,8 @@ void AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 void GetClientRect(HWND wnd, LPRECT rect);
 void ClientToScreen(HWND wnd, LPPOINT pt);
 void ScreenToClient(HWND wnd, LPPOINT pt);
-HWND WindowFromPoint(POINT pt);
-HWND ChildWindowFromPoint(HWND parent, POINT pt);
 HWND GetParent(HWND wnd);
 HWND GetWindow(HWND wnd, UINT rel);
-HWND GetDesktopWindow(void);
 WORD GetWindowWord(HWND wnd, int index);
 WORD SetWindowWord(HWND wnd, int index, WORD value);
 LONG GetWindowLong(HWND wnd, int index);
@@ -224,7 +219,6 @@ HWND SetCapture(HWND wnd);
 void ReleaseCapture(void);
 HWND GetCapture(void);
 void InvalidateRect(HWND wnd, LPCRECT rect, BOOL erase);
-void ValidateRect(HWND wnd, LPCRECT rect);
 HDC BeginPaint(HWND wnd, LPPAINTSTRUCT ps);
 void EndPaint(HWND wnd, const PAINTSTRUCT FAR *ps);
 
@@ -236,11 +230,8 @@ BOOL PostMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 UINT RegisterWindowMessage(LPCSTR name);
-DWORD GetMessageTime(void);
-DWORD GetTickCount(void);
 
 UINT SetTimer(HWND wnd, UINT id, UINT elapse, TIMERPROC proc);
-BOOL KillTimer(HWND wnd, UINT id);
 
 // ---- Hooks and procedure instances -------------------------------------
 #define WH_MSGFILTER (-1)

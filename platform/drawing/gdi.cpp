@@ -53,7 +53,6 @@ void MakeOwnPartNew(Object *o) {
     o->stock = fresh.stock;
     o->color = fresh.color;
     o->nullStyle = fresh.nullStyle;
-    o->penStyle = fresh.penStyle;
 }
 
 int SlotOf(HANDLE h) { return h & (kSlots - 1); }
@@ -181,18 +180,14 @@ void PenLine(DC &dc, int x0, int y0, int x1, int y1, bool lastPoint) {
     uint8_t index = IndexFor(c, ToPixel(pen->color));
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, err = dx + dy;
-    int n = 0;
     Rect bounds{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1};
     for (;;) {
         if (x0 == x1 && y0 == y1 && !lastPoint) break;
-        bool on = pen->penStyle != PS_DOT || (n & 1) == 0;
-        ++n;
-        if (on)
-            for (const Rect &clip : dc.clip)
-                if (Contains(clip, x0, y0)) {
-                    if (x0 >= 0 && y0 >= 0 && x0 < c.width && y0 < c.height) IndexAt(c, x0, y0) = index;
-                    break;
-                }
+        for (const Rect &clip : dc.clip)
+            if (Contains(clip, x0, y0)) {
+                if (x0 >= 0 && y0 >= 0 && x0 < c.width && y0 < c.height) IndexAt(c, x0, y0) = index;
+                break;
+            }
         if (x0 == x1 && y0 == y1) break;
         int e2 = 2 * err;
         if (e2 >= dy) {
@@ -355,16 +350,6 @@ HGDIOBJ GetStockObject(int index) {
 HBRUSH CreateSolidBrush(COLORREF color) {
     HBRUSH h = New(Kind::Brush);
     if (h) g_objects[SlotOf(h)]->color = color;
-    return h;
-}
-
-HPEN CreatePen(int style, int, COLORREF color) {
-    HPEN h = New(Kind::Pen);
-    if (!h) return 0;
-    Object *o = g_objects[SlotOf(h)];
-    o->color = color;
-    o->penStyle = style;
-    o->nullStyle = style == PS_NULL;
     return h;
 }
 
@@ -561,14 +546,6 @@ COLORREF SetTextColor(HDC h, COLORREF color) {
     if (!dc) return 0;
     COLORREF old = dc->textColor;
     dc->textColor = color;
-    return old;
-}
-
-COLORREF SetBkColor(HDC h, COLORREF color) {
-    DC *dc = DCOf(h);
-    if (!dc) return 0;
-    COLORREF old = dc->bkColor;
-    dc->bkColor = color;
     return old;
 }
 

@@ -55,7 +55,6 @@ struct Object {
     Icon icon;
     COLORREF color = 0;      // brush and pen
     bool nullStyle = false;  // NULL_BRUSH, NULL_PEN
-    int penStyle = PS_SOLID;
     // A font is made when it is first needed (fitting a face takes time):
     // until then it is the request.
     font::Font *font = nullptr;

@@ -20,7 +20,6 @@ std::deque<InputEvent> g_input;
 bool g_quitPosted;
 int g_quitCode;
 bool g_forcedQuit;  // the display went away or a signal asked us to end
-DWORD g_messageTime;
 std::vector<std::string> g_registered;
 
 // The character that the key-down last taken from the queue types, for
@@ -299,7 +298,6 @@ bool TakeMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove) {
         if (filter && !it->hwnd) continue;
         if (!Matches(it->hwnd, it->message, filter, first, last)) continue;
         *msg = *it;
-        g_messageTime = msg->time;
         if (remove) g_posted.erase(it);
         return true;
     }
@@ -313,7 +311,6 @@ bool TakeMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove) {
         if (c.makesMessage && !Matches(c.msg.hwnd, c.msg.message, filter, first, last)) break;
         if (c.makesMessage && !remove) {
             *msg = c.msg;
-            g_messageTime = msg->time;
             return true;
         }
         // Taken: an event that makes no message goes at once.
@@ -321,7 +318,6 @@ bool TakeMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove) {
         g_input.pop_front();
         if (TakeInput(ev, c)) {
             *msg = c.msg;
-            g_messageTime = msg->time;
             return true;
         }
         if (!g_posted.empty() || g_quitPosted || g_forcedQuit) return TakeMessage(msg, filter, first, last, remove);
@@ -335,10 +331,7 @@ bool TakeMessage(MSG *msg, HWND filter, UINT first, UINT last, bool remove) {
         }
     }
     if (!first || (WM_TIMER >= first && WM_TIMER <= last)) {
-        if (TakeDueTimer(CurrentBackend()->now(), msg, filter)) {
-            g_messageTime = msg->time;
-            return true;
-        }
+        if (TakeDueTimer(CurrentBackend()->now(), msg, filter)) return true;
     }
     return false;
 }
@@ -368,7 +361,6 @@ void ResetMessageState() {
     g_input.clear();
     g_quitPosted = g_forcedQuit = false;
     g_quitCode = 0;
-    g_messageTime = 0;
     SetLockPolicy({});
     g_registered.clear();
     ResetKeyState();
@@ -492,6 +484,3 @@ UINT RegisterWindowMessage(LPCSTR name) {
     g_registered.push_back(name);
     return (UINT)(0xC000 + g_registered.size() - 1);
 }
-
-DWORD GetMessageTime(void) { return g_messageTime; }
-DWORD GetTickCount(void) { return CurrentBackend() ? CurrentBackend()->now() : 0; }

@@ -95,11 +95,3 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
     g_timers.push_back(Timer{hwnd, id, Pace(elapse), now + Pace(elapse), proc});
     return id ? id : 1;
 }
-
-BOOL KillTimer(HWND hwnd, UINT id) {
-    auto it =
-        std::find_if(g_timers.begin(), g_timers.end(), [&](const Timer &t) { return t.hwnd == hwnd && t.id == id; });
-    if (it == g_timers.end()) return FALSE;
-    g_timers.erase(it);
-    return TRUE;
-}

@@ -180,8 +180,6 @@ HWND GetWindow(HWND hwnd, UINT rel) {
     return 0;
 }
 
-HWND GetDesktopWindow(void) { return 0; }
-
 WORD GetWindowWord(HWND hwnd, int index) {
     Window *w = GetWin(hwnd);
     if (!w) return 0;

@@ -48,14 +48,6 @@ BOOL RegisterClass(const WNDCLASS FAR *wc) {
     return TRUE;
 }
 
-BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
-    int i = FindClass(className);
-    if (i < 0) return FALSE;
-    if (ClassInUse(i)) return FALSE;
-    g_classes[i].name.clear();  // keep indices stable
-    return TRUE;
-}
-
 int GetClassName(HWND hwnd, LPSTR buf, int size) {
     const WindowClass *c = ClassOf(GetWin(hwnd));
     return c ? CopyToBuffer(c->name, buf, size) : 0;

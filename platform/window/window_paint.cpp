@@ -47,11 +47,6 @@ void ExposeScreenRect(const Rect &r, HWND except) {
 
 using namespace plat;
 
-void UpdateWindow(HWND hwnd) {
-    Window *w = GetWin(hwnd);
-    if (w && !w->update.empty()) SendMessage(hwnd, WM_PAINT, 0, 0);
-}
-
 void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
     Window *w = GetWin(hwnd);
     if (!w) return;
@@ -65,20 +60,6 @@ void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
     // they repaint too.
     for (HWND c : w->children)
         if (Window *cw = GetWin(c)) InvalidateTree(cw, r, true);
-}
-
-void ValidateRect(HWND hwnd, LPCRECT rect) {
-    Window *w = GetWin(hwnd);
-    if (!w) return;
-    if (!rect) {
-        w->update = Rect{0, 0, 0, 0};
-        w->erase = false;
-        return;
-    }
-    Rect v = ToRect(*rect);
-    if (v.left <= w->update.left && v.top <= w->update.top && v.right >= w->update.right &&
-        v.bottom >= w->update.bottom)
-        w->update = Rect{0, 0, 0, 0};
 }
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {

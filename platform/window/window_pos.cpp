@@ -174,17 +174,3 @@ void ScreenToClient(HWND hwnd, LPPOINT pt) {
         pt->y -= w->client.top;
     }
 }
-
-HWND WindowFromPoint(POINT pt) { return HitTest(pt.x, pt.y); }
-
-HWND ChildWindowFromPoint(HWND parent, POINT pt) {
-    Window *p = GetWin(parent);
-    if (!p) return 0;
-    int x = pt.x + p->client.left, y = pt.y + p->client.top;
-    if (!Contains(p->window, x, y)) return 0;
-    for (HWND c : p->children) {
-        Window *cw = GetWin(c);
-        if (cw && Contains(cw->window, x, y)) return c;
-    }
-    return parent;
-}

@@ -20,7 +20,6 @@ void AddTopLevel(HWND hwnd);  // at the back of the z-order
 void RemoveTopLevel(HWND hwnd);
 void ResetWindowTable();
 const QueueHooks &TheQueueHooks();
-bool ClassInUse(int classIndex);                         // some live window is of this class
 void RaiseTopLevel(HWND hwnd);                           // in front, behind any topmost window
 void ShowInternal(Window *w, bool show, bool activate);  // window_pos.cpp
 

@@ -70,12 +70,6 @@ HWND TopLevelOf(HWND hwnd) {
 
 const std::vector<HWND> &ZOrder() { return g_zorder; }
 
-bool ClassInUse(int classIndex) {
-    for (int s = 1; s < kSlots; ++s)
-        if (g_slots[s] && g_slots[s]->classIndex == classIndex) return true;
-    return false;
-}
-
 bool CoversScreen(const Rect &r) {
     return r.left <= 0 && r.top <= 0 && r.right >= ScreenWidth() && r.bottom >= ScreenHeight();
 }

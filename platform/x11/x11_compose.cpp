@@ -67,10 +67,6 @@ Composed ComposeKey(uint32_t sym, uint32_t *result) {
     }
 }
 
-void ResetCompose() {
-    if (State) xkb_compose_state_reset(State);
-}
-
 void SetComposeLocale(const char *locale) {
     Free();
     Locale = locale ? locale : "";

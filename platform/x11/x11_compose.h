@@ -18,8 +18,6 @@ enum class Composed {
 // Feeds the symbol of a key press. The locale's table is read at the first
 // dead key or Compose key, so that a run that meets none never reads it.
 Composed ComposeKey(uint32_t sym, uint32_t *result);
-// Drops a sequence under way.
-void ResetCompose();
 // The locale whose table is read (by default the one that LC_ALL, LC_CTYPE
 // and LANG name, as the C library would choose); forgets the table read.
 void SetComposeLocale(const char *locale);

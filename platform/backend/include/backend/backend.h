@@ -126,7 +126,7 @@ struct Backend {
 };
 
 // The conversion every display backend makes as it presents (in
-// drawing/convert.cpp): the rectangle r of an index surface (pitch bytes a
+// backend/convert.cpp): the rectangle r of an index surface (pitch bytes a
 // row) into 32-bit pixels (0x00RRGGBB) through palette, each enlarged to
 // scale x scale pixels (nearest neighbour; scale 1 converts only). The
 // rectangle's top-left pixel goes to dst; the rows written, r.height() *
