@@ -287,23 +287,23 @@ void Type(const char *text) {
     }
 }
 
-void MoveMouse(int x, int y) {
+void MoveMouse(int x, int y, uint16_t window) {
     g_state.px = x;
     g_state.py = y;
     g_state.pointerKnown = true;
-    PushKind(InputEvent::MouseMove, x, y);
+    PushKind(InputEvent::MouseMove, x, y, 0, window);
 }
 
-void ButtonDown(int x, int y, int button) {
-    if (x != g_state.px || y != g_state.py) MoveMouse(x, y);
-    PushKind(InputEvent::ButtonDown, x, y, button);
+void ButtonDown(int x, int y, int button, uint16_t window) {
+    if (x != g_state.px || y != g_state.py) MoveMouse(x, y, window);
+    PushKind(InputEvent::ButtonDown, x, y, button, window);
 }
 
-void ButtonUp(int x, int y, int button) { PushKind(InputEvent::ButtonUp, x, y, button); }
+void ButtonUp(int x, int y, int button, uint16_t window) { PushKind(InputEvent::ButtonUp, x, y, button, window); }
 
-void Click(int x, int y, int button) {
-    ButtonDown(x, y, button);
-    ButtonUp(x, y, button);
+void Click(int x, int y, int button, uint16_t window) {
+    ButtonDown(x, y, button, window);
+    ButtonUp(x, y, button, window);
 }
 
 void FocusOut() { PushKind(InputEvent::FocusOut); }

@@ -165,7 +165,11 @@ void ConvertPointer(const InputEvent &ev, Conversion *c) {
         break;
     default: c->mouseMessage = ev.button == 1 ? WM_LBUTTONUP : ev.button == 3 ? WM_RBUTTONUP : WM_MBUTTONUP; break;
     }
-    c->target = GetCapture() ? GetCapture() : HitTest(x, y);
+    // A top-level shown in a desktop window of its own takes the pointer
+    // events of that window, even where another top-level lies over it on
+    // the screen surface (the desktop places and stacks the windows).
+    HWND hit = DesktopFramesTopLevels() && ev.window ? HitTest(x, y, ev.window) : 0;
+    c->target = GetCapture() ? GetCapture() : hit ? hit : HitTest(x, y);
     Window *w = GetWin(c->target);
     if (!w) return;
     if (!GetCapture()) {

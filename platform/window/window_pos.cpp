@@ -22,10 +22,10 @@ Rect ClientFromWindow(const Rect &r, const Window *w) {
     return c;
 }
 
-HWND HitTest(int x, int y) {
+HWND HitTest(int x, int y, HWND topLevel) {
     for (HWND t : ZOrder()) {
         Window *w = GetWin(t);
-        if (!w || !(w->style & WS_VISIBLE) || !Contains(w->window, x, y)) continue;
+        if ((topLevel && t != topLevel) || !w || !(w->style & WS_VISIBLE) || !Contains(w->window, x, y)) continue;
         // Descend into children: a disabled child gives the point to its
         // parent; a child answering HTTRANSPARENT lets it through to the next.
         for (;;) {

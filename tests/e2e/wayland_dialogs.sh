@@ -10,10 +10,12 @@
 # (F1), with libdecor's frames and without any, the dialog shows its own
 # pixels, as once the help has closed: each window on Wayland shows its
 # part of the one screen surface, and once showed the help's heading where
-# the help lay over the dialog there. weston has two outputs side by side,
-# and places a new window on the one under the pointer: the help opens on
-# the second, apart from the dialog on the first, while on the screen
-# surface, of the first output's size, it lies over the dialog.
+# the help lay over the dialog there; a click on the dialog is the
+# dialog's, not the help's that lies there on the surface. weston has two
+# outputs side by side, and places a new window on the one under the
+# pointer: the help opens on the second, apart from the dialog on the
+# first, while on the screen surface, of the first output's size, it lies
+# over the dialog.
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
 need weston
@@ -128,6 +130,15 @@ help_over_dialog() {
     wait_for help_gone 10 || fail "Escape did not close the help ($1)"
     wait_for dialog_as_with_help 10 ||
         fail "the dialog shows $(compare -metric AE "$WORK/open.png" "$WORK/closed.png" null: 2>&1) pixels otherwise with the help open ($1)"
+    # A click on the dialog's Cancel, under the help on the surface, is the
+    # dialog's: it closes, and closes its help.
+    xdotool mousemove --window "$SECOND" 400 5
+    xdotool key F1
+    wait_for shows 10 help || fail "F1 in the dialog opened no help again ($1)"
+    local x y
+    read -r x y <<<"$DIALOG"
+    xdotool mousemove 1500 650 mousemove $((x + 253)) $((y + 105)) click 1
+    wait_for settings_alone 10 || fail "a click on Cancel did not close the dialog under the help ($1)"
     kill "$PID"
     wait_end 10 || fail "SIGTERM did not end the settings ($1)"
 }

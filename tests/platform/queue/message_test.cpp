@@ -91,6 +91,35 @@ TEST_F(UnknownPointerTest, NoMovementUntilThePointerMoves) {
     EXPECT_EQ(MAKELONG(40, 30), log.Entries()[0].lParam);
 }
 
+// On a desktop that shows each top-level in a desktop window of its own,
+// a pointer event goes to the top-level whose window it came in, even where
+// another top-level lies over that one on the screen surface; an event
+// that names no window goes by the surface.
+class OwnDesktopWindows : public testsupport::LoggingWindowTest {
+protected:
+    OwnDesktopWindows() { config.desktopFrames = true; }
+};
+
+TEST_F(OwnDesktopWindows, PointerEventsGoToTheTopLevelOfTheirDesktopWindow) {
+    log.SetWatched({WM_LBUTTONDOWN});
+    HWND lower = CreateWindow("Logging", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, 0, 0, inst, nullptr);
+    HWND child = CreateWindow("Logging", "", WS_CHILD | WS_VISIBLE, 50, 50, 40, 40, lower, 0, inst, nullptr);
+    HWND upper = CreateWindow("Logging", "", WS_POPUP | WS_VISIBLE, 60, 60, 100, 100, 0, 0, inst, nullptr);
+    hl::After(5, [=] {
+        hl::Click(70, 70, 1, upper);
+        hl::Click(75, 75);            // places apart: no double click
+        hl::Click(80, 80, 1, lower);  // on its child, under the upper one on the surface
+    });
+    hl::After(10, [=] {
+        DestroyWindow(upper);
+        DestroyWindow(lower);
+    });
+    RunUntilQuit();
+    std::vector<HWND> targets;
+    for (const Logged &e : log.Entries()) targets.push_back(e.hwnd);
+    EXPECT_EQ((std::vector<HWND>{upper, upper, child}), targets);
+}
+
 TEST_F(MessageTest, FarAddressesNameLivePointersOnly) {
     EXPECT_EQ(nullptr, GetFarPointer(0));
     EXPECT_EQ(nullptr, GetFarPointer(0x12345678));

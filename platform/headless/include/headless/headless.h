@@ -49,10 +49,12 @@ void KeyUp(uint16_t vk, unsigned mods = 0);
 void Key(uint16_t vk, unsigned mods = 0, const char *text = nullptr);
 // Types text (UTF-8): one key press per character.
 void Type(const char *text);
-void MoveMouse(int x, int y);
-void ButtonDown(int x, int y, int button = 1);
-void ButtonUp(int x, int y, int button = 1);
-void Click(int x, int y, int button = 1);
+// The pointer's events; window names the top-level whose desktop window
+// they came in, as a desktop with a window per top-level tells it (0: none).
+void MoveMouse(int x, int y, uint16_t window = 0);
+void ButtonDown(int x, int y, int button = 1, uint16_t window = 0);
+void ButtonUp(int x, int y, int button = 1, uint16_t window = 0);
+void Click(int x, int y, int button = 1, uint16_t window = 0);
 void FocusOut();
 void FocusIn(uint16_t hwnd);
 void CloseWindow(uint16_t hwnd);                                  // the desktop's close button

@@ -52,8 +52,9 @@ HWND TopLevelOf(HWND hwnd);
 const std::vector<HWND> &ZOrder();
 bool IsReallyVisible(const Window *w);  // it and all its ancestors visible
 bool IsReallyEnabled(const Window *w);  // it and all its ancestors enabled
-// The deepest visible window under a screen point that takes the pointer.
-HWND HitTest(int x, int y);
+// The deepest visible window under a screen point that takes the pointer;
+// within the top-level window topLevel alone when one is given.
+HWND HitTest(int x, int y, HWND topLevel = 0);
 // The part of the screen a window's client area (or its whole window) can
 // draw on: clipped to its ancestors and minus the top-level windows above.
 void VisibleRegion(const Window *w, bool wholeWindow, Region *visible);
