@@ -1,15 +1,15 @@
 // The backends the platform chooses from, in order, as SDL chooses among
 // its video drivers: each says whether it can run here for what the
 // program shows, and makes its table (null when it cannot after all). The
-// X11 cover serves run mode on an X display; the SDL backend, from its
-// module, the rest and Wayland. The tests and the saver hosts' program
+// X11 cover serves run mode where the desktop is X11 (backend/desktop.h:
+// WUBRIX_BACKEND, else Wayland where a compositor answers, else X11); the
+// SDL backend, from its module, the rest and Wayland, on the same desktop. The tests and the saver hosts' program
 // start the platform on a backend of their own. The headless screen is not
 // in the list, not even behind a switch for tests: its clock is virtual and
 // its input comes only from code in the same process, so a saver chosen
 // onto it would lock nothing that shows while it seemed to run.
-#include <cstdlib>
-
 #include "backend/backend.h"
+#include "backend/desktop.h"
 #include "backend/module.h"
 #include "platform.h"
 #include "sdl/sdl_backend.h"
@@ -26,14 +26,9 @@ struct Bootstrap {
     const Backend *(*create)();
 };
 
-bool OnAnXDisplay() {
-    const char *display = std::getenv("DISPLAY");
-    return display && *display;
-}
-
 const Bootstrap kBootstraps[] = {
     {.name = "x11",
-     .available = [](Showing showing) { return showing == Showing::Cover && OnAnXDisplay(); },
+     .available = [](Showing showing) { return showing == Showing::Cover && ChosenDesktop() == Desktop::X11; },
      .create = X11CoverBackend},
     {.name = "sdl", .available = [](Showing) { return true; }, .create = SdlBackend},
 };

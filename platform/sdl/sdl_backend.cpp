@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "backend/desktop.h"
 #include "backend/display_scale.h"
 #include "backend/module.h"
 #include "backend/printable.h"
@@ -87,16 +88,18 @@ bool Open(int *width, int *height, char *err, int errSize) {
         std::snprintf(err, size_t(errSize), "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
         return false;
     }
-    // X11 whenever there is a DISPLAY (XWayland too), as for run mode,
-    // whose backend of its own needs one. Wayland's complaint about a
-    // missing socket would be noise then.
-    if (!asked && haveX11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // The platform's desktop (backend/desktop.h), unless SDL's own variable
+    // names a driver: Wayland where a compositor answers, although its
+    // Xwayland's DISPLAY is set, for which SDL would take X11.
+    const Desktop desktop = ChosenDesktop();
+    if (!asked && desktop != Desktop::None)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, desktop == Desktop::Wayland ? "wayland" : "x11");
     // On X11 the window surface stays X11's own (shared-memory images),
     // which puts only the given rectangles on the screen; an accelerated
     // one would redraw whole windows and recreate each window for OpenGL.
     // Wayland's driver has no surface of its own: it needs the accelerated
     // one.
-    const bool wantWayland = asked ? std::strncmp(asked, "wayland", 7) == 0 : !haveX11;
+    const bool wantWayland = asked ? std::strncmp(asked, "wayland", 7) == 0 : desktop != Desktop::X11;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, wantWayland ? "1" : "0");
     // The accelerated surface is drawn by SDL's renderer, which enlarges it
     // onto a scaled output: pixel by pixel, as the X11 backend does.
