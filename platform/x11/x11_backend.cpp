@@ -75,7 +75,7 @@ long WallSeconds() { return long(time(nullptr)); }
 
 bool GetPointer(int *x, int *y) {
     ToSurface(PointerX, PointerY, x, y);
-    return true;
+    return !Xwayland || PointerSeen;
 }
 
 // Flushed at once: the program may end right after it (the nudge as the

@@ -79,10 +79,25 @@ void NameCover(::Window w) {
                     reinterpret_cast<unsigned char *>(&pid), 1);
 }
 
+// Under Xwayland the compositor's window manager shows an override-redirect
+// window but gives it no keys (weston, kwin) and keeps its panels above it
+// (weston): there the cover is one of its windows, full-screen, which it
+// raises and gives the keyboard.
+void AskFullScreen(::Window w) {
+    Atom state[] = {XInternAtom(Dpy, "_NET_WM_STATE_FULLSCREEN", False),
+                    XInternAtom(Dpy, "_NET_WM_STATE_ABOVE", False)};
+    XChangeProperty(Dpy, w, XInternAtom(Dpy, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char *>(state), 2);
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(Dpy, w, &hints);
+}
+
 // A black full-screen window in parent, made and mapped on top.
 ::Window MakeWindow(::Window parent, long events) {
     XSetWindowAttributes a{};
-    a.override_redirect = True;
+    a.override_redirect = !Xwayland;
     a.background_pixel = BlackPixel(Dpy, DefaultScreen(Dpy));
     a.border_pixel = 0;
     a.cursor = PointerHidden ? Blank : 0;
@@ -92,6 +107,7 @@ void NameCover(::Window w) {
                                CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWCursor | CWEventMask, &a);
     if (ShapeEventBase >= 0) XShapeSelectInput(Dpy, w, ShapeNotifyMask);
     NameCover(w);
+    if (Xwayland) AskFullScreen(w);
     XMapRaised(Dpy, w);
     return w;
 }
@@ -183,7 +199,9 @@ xcb_cursor_t GrabCursor() { return PointerHidden ? xcb_cursor_t(Blank) : xcb_cur
 // answer (a cover another client has just destroyed) for a lost
 // connection. Notes what another program holds; true when both are held.
 bool TryGrab() {
-    xcb_set_input_focus(Xcb, XCB_INPUT_FOCUS_NONE, Cover, XCB_CURRENT_TIME);
+    // Under Xwayland the window manager gives the cover the focus, once it
+    // has mapped it.
+    if (!Xwayland) xcb_set_input_focus(Xcb, XCB_INPUT_FOCUS_NONE, Cover, XCB_CURRENT_TIME);
     xcb_grab_keyboard_cookie_t keyboard =
         xcb_grab_keyboard(Xcb, 1, Root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     xcb_grab_pointer_cookie_t pointer = xcb_grab_pointer(Xcb, 1, Root, kPointerEvents, XCB_GRAB_MODE_ASYNC,
@@ -374,6 +392,13 @@ void ForgetCover() {
 
 bool WatchCover(const xcb_generic_event_t &e) {
     const uint8_t type = e.response_type & 0x7F;
+    // The window manager of a Wayland session moves, frames and stacks the
+    // cover; what other X clients do there holds no Wayland client back.
+    if (Xwayland) {
+        if (type != XCB_EXPOSE) return false;
+        ExposeDrawn(reinterpret_cast<const xcb_expose_event_t &>(e));
+        return true;
+    }
     switch (type) {
     case XCB_FOCUS_OUT:
         // Another client took the focus, or the grab went: take both back.
@@ -429,6 +454,15 @@ bool HoldInput(bool on) {
         Elsewhere = 0;
         return true;
     }
+    // Xwayland's grabs hold its X clients alone: the compositor's own go on
+    // getting the keys, and the compositor may move the keyboard away.
+    static bool toldNoLock;
+    if (Xwayland && !toldNoLock) {
+        std::fprintf(stderr,
+                     "wubrix: on Xwayland the password prompt does not lock the session; "
+                     "use the desktop's own lock for that\n");
+        toldNoLock = true;
+    }
     if (!Wanted) {
         Wanted = true;
         WantedSince = NowMs();
@@ -465,7 +499,8 @@ unsigned KeepHold(uint32_t now, int *sleepMs) {
         CutSleep(now, NextTry, sleepMs);
     else if (!FocusAsked)
         CutSleep(now, NextCheck + kAlone, sleepMs);
-    if (Held || EverHeld || Refused || int32_t(now - WantedSince) < int32_t(kRefusal)) return 0;
+    // A hold that would be no lock is never refused.
+    if (Held || EverHeld || Refused || Xwayland || int32_t(now - WantedSince) < int32_t(kRefusal)) return 0;
     Refused = true;
     return Elsewhere ? Elsewhere : unsigned(HELD_KEYBOARD | HELD_POINTER);
 }

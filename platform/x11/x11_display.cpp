@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "backend/display_scale.h"
@@ -76,7 +77,27 @@ void FindPrimary() {
     }
 }
 
+// An Xwayland server: it offers the XWAYLAND extension (from Xwayland
+// 23.1), and its RandR outputs are named XWAYLAND0, XWAYLAND1...
+bool IsXwayland() {
+    int opcode, eventBase, errorBase;
+    if (XQueryExtension(Dpy, "XWAYLAND", &opcode, &eventBase, &errorBase)) return true;
+    bool named = false;
+    if (RandrEventBase < 0) return false;
+    if (XRRScreenResources *res = XRRGetScreenResourcesCurrent(Dpy, Root)) {
+        for (int i = 0; i < res->noutput && !named; ++i)
+            if (XRROutputInfo *out = XRRGetOutputInfo(Dpy, res, res->outputs[i])) {
+                named = std::strncmp(out->name, "XWAYLAND", 8) == 0;
+                XRRFreeOutputInfo(out);
+            }
+        XRRFreeScreenResources(res);
+    }
+    return named;
+}
+
 }  // namespace
+
+bool Xwayland = false;
 
 void ConnectionLost() { DisplayLost(std::getenv("DISPLAY")); }
 
@@ -101,10 +122,13 @@ bool Connect() {
     else
         RandrEventBase = -1;
     FindPrimary();
+    Xwayland = IsXwayland();
     int eventBase;
     ::Window overlay = 0;
-    if (XCompositeQueryExtension(Dpy, &eventBase, &errorBase) && XCompositeQueryVersion(Dpy, &major, &minor) &&
-        (major > 0 || minor >= 3))
+    // The compositor of a Wayland session shows each X window as a surface
+    // of its own, but never the overlay: there the cover itself is drawn in.
+    if (!Xwayland && XCompositeQueryExtension(Dpy, &eventBase, &errorBase) &&
+        XCompositeQueryVersion(Dpy, &major, &minor) && (major > 0 || minor >= 3))
         overlay = XCompositeGetOverlayWindow(Dpy, Root);
     // Windows that come above the cover, and the screen's own changes.
     XSelectInput(Dpy, Root, SubstructureNotifyMask | StructureNotifyMask);

@@ -24,6 +24,7 @@
 namespace plat::x11 {
 
 int PointerX = 0, PointerY = 0;
+bool PointerSeen = false;
 namespace {
 
 bool FocusReported = false;
@@ -115,6 +116,7 @@ bool Translate(const xcb_generic_event_t &e, InputEvent *ev) {
         const auto &m = reinterpret_cast<const xcb_motion_notify_event_t &>(e);
         ev->kind = InputEvent::MouseMove;
         SurfacePoint(m.root_x, m.root_y, ev);
+        PointerSeen = true;
         return true;
     }
     case XCB_BUTTON_PRESS:
@@ -124,6 +126,7 @@ bool Translate(const xcb_generic_event_t &e, InputEvent *ev) {
         ev->kind = type == XCB_BUTTON_PRESS ? InputEvent::ButtonDown : InputEvent::ButtonUp;
         ev->button = b.detail;
         SurfacePoint(b.root_x, b.root_y, ev);
+        PointerSeen = true;
         return true;
     }
     case XCB_FOCUS_IN: {
@@ -199,7 +202,7 @@ void InstallQuitSignals() { plat::InstallQuitSignals(); }
 
 void RemoveQuitSignals() {
     plat::RemoveQuitSignals();
-    FocusReported = false;
+    FocusReported = PointerSeen = false;
     ForgetEvents();
 }
 

@@ -42,6 +42,9 @@ void ReportError(const xcb_generic_error_t &e);
 void ScreenChanged();
 // The RandR event base, or -1 without the extension.
 extern int RandrEventBase;
+// The server is Xwayland: a Wayland compositor shows its windows, each as
+// a surface of its own, and its grabs hold X clients alone.
+extern bool Xwayland;
 
 uint32_t NowMs();
 
@@ -52,6 +55,10 @@ namespace plat::x11 {
 // The pointer on the X screen as the last event or warp left it; exact
 // while the pointer is grabbed, since every move then comes to the cover.
 extern int PointerX, PointerY;
+// A pointer event has come. Xwayland knows where the pointer is only once
+// the compositor has put it over one of its windows, and tells the
+// clients by moving it there: until then its place is a guess.
+extern bool PointerSeen;
 // A point of the X screen on the surface, clamped to it (a pointer on
 // another monitor counts at the surface's nearest edge).
 void ToSurface(int x, int y, int *sx, int *sy);
