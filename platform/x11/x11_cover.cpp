@@ -82,16 +82,31 @@ void NameCover(::Window w) {
 // Under Xwayland the compositor's window manager shows an override-redirect
 // window but gives it no keys (weston, kwin) and keeps its panels above it
 // (weston): there the cover is one of its windows, full-screen, which it
-// raises and gives the keyboard.
+// raises and gives the keyboard. The state is set before the window is
+// mapped, and asked for again once it is (sway may tile a window whose
+// state it read before it managed it).
+Atom FullScreenState[2];
 void AskFullScreen(::Window w) {
-    Atom state[] = {XInternAtom(Dpy, "_NET_WM_STATE_FULLSCREEN", False),
-                    XInternAtom(Dpy, "_NET_WM_STATE_ABOVE", False)};
+    FullScreenState[0] = XInternAtom(Dpy, "_NET_WM_STATE_FULLSCREEN", False);
+    FullScreenState[1] = XInternAtom(Dpy, "_NET_WM_STATE_ABOVE", False);
     XChangeProperty(Dpy, w, XInternAtom(Dpy, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char *>(state), 2);
+                    reinterpret_cast<unsigned char *>(FullScreenState), 2);
     XWMHints hints{};
     hints.flags = InputHint;
     hints.input = True;
     XSetWMHints(Dpy, w, &hints);
+}
+void AskFullScreenAgain(::Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(Dpy, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;  // add
+    e.xclient.data.l[1] = long(FullScreenState[0]);
+    e.xclient.data.l[2] = long(FullScreenState[1]);
+    e.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(Dpy, Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
 // A black full-screen window in parent, made and mapped on top.
@@ -152,8 +167,13 @@ void MakeMissing() {
 }
 
 // Back to the screen's size and place, without a border, unshaped, black
-// underneath, mapped and on top.
+// underneath, mapped and on top; under Xwayland the window manager places
+// it, and it is only mapped again.
 void Reset(::Window w) {
+    if (Xwayland) {
+        XMapRaised(Dpy, w);
+        return;
+    }
     XWindowChanges c{};
     c.x = c.y = 0;
     c.width = ScreenWidth();
@@ -395,6 +415,8 @@ bool WatchCover(const xcb_generic_event_t &e) {
     // The window manager of a Wayland session moves, frames and stacks the
     // cover; what other X clients do there holds no Wayland client back.
     if (Xwayland) {
+        if (type == XCB_MAP_NOTIFY && reinterpret_cast<const xcb_map_notify_event_t &>(e).window == Cover)
+            AskFullScreenAgain(Cover);
         if (type != XCB_EXPOSE) return false;
         ExposeDrawn(reinterpret_cast<const xcb_expose_event_t &>(e));
         return true;
