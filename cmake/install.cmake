@@ -57,5 +57,5 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # fontconfig, Xlib) come from dpkg-shlibdeps; the dialog's font is a package of its own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xss-lock | xautolock, xsecurelock | xscreensaver")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xss-lock | xautolock, xsecurelock | xscreensaver, swayidle")
 include(CPack)

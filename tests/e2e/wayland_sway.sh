@@ -4,9 +4,7 @@
 # neither a fixed size nor a parent), the settings show nothing but their
 # own drawing after the dialog closes, the keyboard focus comes back to
 # them (Return ends them through OK), and the saver covers the output and
-# ends on a key. sway refuses to run as root: it runs as nobody, with an
-# X server and a runtime folder of that user, and the program (root)
-# reaches it through the socket's path.
+# ends on a key. sway runs as nobody (start_sway).
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
 need sway
@@ -15,24 +13,7 @@ need jq
 need setpriv
 XVFB_USER=nobody start_x 1024x768
 fresh_profile </dev/null
-chmod 711 "$WORK"  # nobody passes through to its own folder
-RUN=$WORK/sway
-mkdir -m 700 "$RUN"
-printf 'output * bg #404040 solid_color\n' >"$RUN/config"
-chown -R nobody:nogroup "$RUN"
-setpriv --reuid=nobody --regid=nogroup --clear-groups env -u WAYLAND_DISPLAY HOME="$RUN" XDG_RUNTIME_DIR="$RUN" \
-    WLR_BACKENDS=x11 WLR_X11_OUTPUTS=1 sway -c "$RUN/config" >"$WORK/sway.log" 2>&1 &
-BG_PIDS+=("$!")
-# Its output is the one window on the X server.
-sway_up() {
-    [ -S "$RUN/wayland-1" ] && compgen -G "$RUN/sway-ipc.*" >/dev/null &&
-        OUTPUT=$(xwininfo -root -children | awk '/^ +0x/ {print $1; exit}') && [ -n "$OUTPUT" ]
-}
-wait_for sway_up 30 || fail "sway did not start: $(tail -3 "$WORK/sway.log")"
-export SWAYSOCK
-SWAYSOCK=$(compgen -G "$RUN/sway-ipc.*" | head -1)
-SOCKET=$RUN/wayland-1
-xdotool mousemove 1010 750 && xdotool windowfocus --sync "$OUTPUT" || fail "cannot give the focus to the output window"
+start_sway
 
 # The program's windows as sway holds them, one line each:
 # "type width height name" (the size of the window's own content).

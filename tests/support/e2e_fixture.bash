@@ -10,6 +10,9 @@
 # does (keeps_running).
 set -u
 export LC_ALL=C
+# The desktop is the test's own X server, even when the tests run inside a
+# Wayland session: a compositor that answers would be chosen over it.
+unset WAYLAND_DISPLAY WUBRIX_BACKEND
 BIN=$(readlink -f "${1:?usage: $0 path/to/wubrix}")
 BUILD=$(dirname "$BIN")
 HACK=$BUILD/wubrix-hack
@@ -402,6 +405,31 @@ find_window() {
     WIN_X=$((x - crop_x * scale)) WIN_Y=$((y - crop_y * scale)) WIN_W=$((WIN_W * scale)) WIN_H=$((WIN_H * scale))
 }
 
+# sway, which refuses to run as root, as the user nobody with an X server
+# of that user (XVFB_USER=nobody start_x) and a runtime folder of its own,
+# RUN; the lines of its config are a grey background and "$@". SOCKET is
+# its socket's path, through which the program (root) reaches it; OUTPUT
+# is its output window, SWAYSOCK its IPC socket.
+start_sway() {
+    chmod 711 "$WORK"  # nobody passes through to its own folder
+    RUN=$WORK/sway
+    mkdir -m 700 "$RUN"
+    printf '%s\n' 'output * bg #404040 solid_color' "$@" >"$RUN/config"
+    chown -R nobody:nogroup "$RUN"
+    setpriv --reuid=nobody --regid=nogroup --clear-groups env -u WAYLAND_DISPLAY HOME="$RUN" XDG_RUNTIME_DIR="$RUN" \
+        WLR_BACKENDS=x11 WLR_X11_OUTPUTS=1 sway -c "$RUN/config" >"$WORK/sway.log" 2>&1 &
+    BG_PIDS+=("$!")
+    wait_for sway_up 30 || fail "sway did not start: $(tail -3 "$WORK/sway.log")"
+    export SWAYSOCK
+    SWAYSOCK=$(compgen -G "$RUN/sway-ipc.*" | head -1)
+    SOCKET=$RUN/wayland-1
+    xdotool mousemove 1010 750 && xdotool windowfocus --sync "$OUTPUT" || fail "cannot give the focus to the output window"
+}
+# Its output is the one window on the X server.
+sway_up() {
+    [ -S "$RUN/wayland-1" ] && compgen -G "$RUN/sway-ipc.*" >/dev/null &&
+        OUTPUT=$(xwininfo -root -children | awk '/^ +0x/ {print $1; exit}') && [ -n "$OUTPUT" ]
+}
 # The program as a client of the compositor at SOCKET only (no DISPLAY).
 start_wayland() {
     : >"$WORK/out.log"
@@ -410,3 +438,88 @@ start_wayland() {
     BG_PIDS+=("$PID")
 }
 output_shot() { import -window "$OUTPUT" "$1" 2>/dev/null; }
+
+# ---- A Wayland session, with Xwayland on ----------------------------------
+
+# In a Wayland session everything the session starts (an idle daemon, an
+# autostart entry, a keyboard shortcut) has the compositor's WAYLAND_DISPLAY
+# and its Xwayland's DISPLAY (and XAUTHORITY where it has one). A command
+# for the compositor to start records what it was given in the file $1,
+# after running $2 (a shell line) when given, and stays until the test
+# ends, as a session's program would (mutter ends with the program it
+# started); RECORDER is its path.
+session_recorder() {
+    RECORDER=$WORK/record-session
+    SESSION_ENV=$1
+    printf '#!/bin/sh\n%s\nenv >"%s.new" && mv "%s.new" "%s"\nexec tail --pid=%s -f /dev/null\n' \
+        "${2:-}" "$1" "$1" "$1" "$$" >"$RECORDER"
+    chmod 755 "$RECORDER"
+}
+session_recorded() { [ -s "$SESSION_ENV" ]; }
+# Waits for the record; SESSION is the environment the program is started
+# with: DISPLAY, WAYLAND_DISPLAY and XAUTHORITY as the session gave them
+# ($1, when given, is the folder a relative WAYLAND_DISPLAY lies in: the
+# program's runtime folder is the test's own).
+read_session() {
+    wait_for session_recorded 30 || fail "the compositor did not start the session's programs"
+    local display wayland auth
+    display=$(sed -n 's/^DISPLAY=//p' "$SESSION_ENV")
+    wayland=$(sed -n 's/^WAYLAND_DISPLAY=//p' "$SESSION_ENV")
+    auth=$(sed -n 's/^XAUTHORITY=//p' "$SESSION_ENV")
+    [ -n "$display" ] && [ -n "$wayland" ] ||
+        fail "the session gave DISPLAY='$display' WAYLAND_DISPLAY='$wayland': Xwayland is not on"
+    case "$wayland" in /*) ;; *) wayland=${1:+$1/}$wayland ;; esac
+    SESSION=(DISPLAY="$display" WAYLAND_DISPLAY="$wayland")
+    [ -z "$auth" ] || SESSION+=(XAUTHORITY="$auth")
+    # A compositor may start its programs before it takes clients (mutter).
+    wait_for session_up 30 "${XDG_RUNTIME_DIR%/}/" || fail "the session's compositor or its Xwayland does not answer"
+}
+session_up() {
+    local wayland=${SESSION[1]#WAYLAND_DISPLAY=}
+    [[ "$wayland" == /* ]] || wayland=$1$wayland
+    [ -S "$wayland" ] && env -u XAUTHORITY "${SESSION[@]}" xwininfo -root >/dev/null 2>&1
+}
+# The program started with the session's environment and the given
+# variables before its arguments (WUBRIX_BACKEND=x11 /s).
+start_in_session() {
+    : >"$WORK/out.log"
+    local vars=()
+    while [[ "$1" == *=* ]]; do vars+=("$1") && shift; done
+    env -u XAUTHORITY "${SESSION[@]}" "${vars[@]}" "$BIN" "$@" >>"$WORK/out.log" 2>&1 &
+    PID=$!
+    BG_PIDS+=("$PID")
+}
+
+# The protected saver in the session, on the backend chosen by itself and
+# on X11 (Xwayland) by WUBRIX_BACKEND: the figure moves, a key brings up
+# the prompt, the password ends it with 0, and it said which it was and
+# that it is no lock there. The screenshots are the test's X screen, which
+# the compositor's outputs fill.
+check_session_saver() {
+    store_password Secret || fail "could not store a password"
+    printf '[ScreenSaver.Wubrix]\nPWProtected=1\n' >>"$INI"
+    local backend where
+    for backend in "" x11; do
+        where=Wayland
+        [ -z "$backend" ] || where=Xwayland
+        start_in_session ${backend:+WUBRIX_BACKEND=$backend} /s
+        session_saver_runs "$where"
+        xdotool key b
+        wait_for dialog_up 20 || fail "on $where a key did not bring up the password prompt"
+        xdotool type Secret
+        xdotool key Return
+        wait_end 10 || fail "on $where the right password did not end the saver"
+        [ "$CODE" = 0 ] || fail "exit code $CODE on $where after the password"
+        [ "$(grep -cx "wubrix: on $where the password prompt does not lock the session; use the desktop's own lock for that" "$WORK/out.log")" = 1 ] ||
+            fail "on $where the saver did not say once that it is no lock: $(cat "$WORK/out.log")"
+    done
+}
+session_figure() { one_figure_in shot "$WORK/saver.png"; }
+session_figure_moved() {
+    local was=$FIGURE
+    session_figure && [ "$FIGURE" != "$was" ]
+}
+session_saver_runs() {
+    wait_for session_figure 30 || fail "on $1 no single figure on a black screen: $FIGURE"
+    wait_for session_figure_moved 10 && wait_for session_figure_moved 10 || fail "on $1 the figure does not move"
+}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The saver in a GNOME session's compositor, mutter, with its Xwayland on,
+# started as mutter starts a program: both DISPLAY and WAYLAND_DISPLAY
+# (and XAUTHORITY) are set. It is a Wayland client there, and an X11 one
+# when WUBRIX_BACKEND asks; either way the figure moves, a key brings up
+# the prompt and the password ends it with 0 (check_session_saver).
+# Skipped where mutter is not installed.
+. "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
+. "$(dirname "$0")/../support/wayland_desktop.bash"
+
+optional mutter
+optional dbus-daemon
+need Xwayland
+start_x 1024x768
+fresh_profile </dev/null
+start_session_bus
+session_recorder "$WORK/session.env"
+MUTTER_DEBUG_DUMMY_MODE_SPECS=800x600 spawn mutter --nested --wayland --wayland-display=wubrix-mutter \
+    -- "$RECORDER" >"$WORK/mutter.log" 2>&1
+read_session
+xdotool windowfocus --sync "$(xwininfo -root -children | awk '/^ +0x/ {print $1; exit}')" ||
+    fail "cannot give the focus to mutter's window"
+check_session_saver
+echo "PASS: a mutter session"
