@@ -10,18 +10,12 @@
 
 optional kwin_wayland
 optional dbus-daemon
-need Xwayland
-start_x 1024x768
-fresh_profile </dev/null
-start_session_bus
-session_recorder "$WORK/session.env"
+prepare_session
 # kwin_wayland carries a file capability, which stops its exec where the
 # process may not gain it (a container); a copy carries none.
 cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland" || fail "cannot copy kwin_wayland"
 spawn "$WORK/kwin_wayland" --xwayland --x11-display "$DISPLAY" --socket wubrix-kwin --width 800 --height 600 \
     --no-lockscreen "$RECORDER" >"$WORK/kwin.log" 2>&1
-read_session
-xdotool windowfocus --sync "$(xwininfo -root -children | awk '/^ +0x/ {print $1; exit}')" ||
-    fail "cannot give the focus to kwin's window"
+enter_session
 check_session_saver
 echo "PASS: a kwin session"

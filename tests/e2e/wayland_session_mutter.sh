@@ -10,15 +10,9 @@
 
 optional mutter
 optional dbus-daemon
-need Xwayland
-start_x 1024x768
-fresh_profile </dev/null
-start_session_bus
-session_recorder "$WORK/session.env"
+prepare_session
 MUTTER_DEBUG_DUMMY_MODE_SPECS=800x600 spawn mutter --nested --wayland --wayland-display=wubrix-mutter \
     -- "$RECORDER" >"$WORK/mutter.log" 2>&1
-read_session
-xdotool windowfocus --sync "$(xwininfo -root -children | awk '/^ +0x/ {print $1; exit}')" ||
-    fail "cannot give the focus to mutter's window"
+enter_session
 check_session_saver
 echo "PASS: a mutter session"

@@ -140,3 +140,22 @@ check_settings() {
     click_control 109 50 68 15  # OK
     written "clicks on Fast and OK after the dialog" 5
 }
+
+# ---- A session of the desktop, with Xwayland on --------------------------
+
+# The test's X server and profile, the session bus, and the recorder of
+# the session's environment, for the compositor to start (RECORDER).
+prepare_session() {
+    need Xwayland
+    start_x 1024x768
+    fresh_profile </dev/null
+    start_session_bus
+    session_recorder "$WORK/session.env"
+}
+# Waits for the session, and gives the compositor's window (its output)
+# the keyboard.
+enter_session() {
+    read_session
+    xdotool windowfocus --sync "$(xwininfo -root -children | awk '/^ +0x/ {print $1; exit}')" ||
+        fail "cannot give the focus to the compositor's window"
+}
