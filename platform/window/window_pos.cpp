@@ -132,7 +132,13 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         InvalidateTree(w, w->window, true);
         SyncTopLevel(w);
     }
-    if (moved) SendMessage(hwnd, WM_MOVE, 0, MAKELONG(x, y));
+    // WM_MOVE gives where the client area now begins: on the screen for a
+    // top-level window, in the parent's client area for a child.
+    if (moved) {
+        POINT at{(short)w->client.left, (short)w->client.top};
+        if (w->style & WS_CHILD) ScreenToClient(w->parent, &at);
+        SendMessage(hwnd, WM_MOVE, 0, MAKELONG(at.x, at.y));
+    }
     if (sized && GetWin(hwnd)) SendMessage(hwnd, WM_SIZE, 0, MAKELONG(w->client.width(), w->client.height()));
     if (!GetWin(hwnd)) return TRUE;
     if (flags & SWP_SHOWWINDOW) ShowInternal(w, true, !(flags & SWP_NOACTIVATE));
