@@ -21,16 +21,14 @@ namespace plat {
 namespace {
 
 struct Bootstrap {
-    const char *name;
     bool (*available)(Showing showing);
     const Backend *(*create)();
 };
 
 const Bootstrap kBootstraps[] = {
-    {.name = "x11",
-     .available = [](Showing showing) { return showing == Showing::Cover && ChosenDesktop() == Desktop::X11; },
+    {.available = [](Showing showing) { return showing == Showing::Cover && ChosenDesktop() == Desktop::X11; },
      .create = X11CoverBackend},
-    {.name = "sdl", .available = [](Showing) { return true; }, .create = SdlBackend},
+    {.available = [](Showing) { return true; }, .create = SdlBackend},
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "backend/printable.h"
+
 namespace plat {
 
 namespace {
@@ -31,7 +33,7 @@ Desktop ChooseDesktop(const char *asked, bool haveX11, bool (*waylandAnswers)(),
     if (Set(asked)) {
         for (const Named &n : kDesktops)
             if (std::strcmp(asked, n.name) == 0) return n.desktop;
-        *complaint = std::string("WUBRIX_BACKEND=") + asked + " names no backend (x11, wayland); it is ignored";
+        *complaint = "WUBRIX_BACKEND=" + Printable(asked) + " names no backend (x11, wayland); it is ignored";
     }
     if (waylandAnswers()) return Desktop::Wayland;
     return haveX11 ? Desktop::X11 : Desktop::None;
