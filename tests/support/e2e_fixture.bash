@@ -368,9 +368,7 @@ stable_shot() {
 take_references() {
     local name shown=0
     : >"$WORK/out.log"
-    # With no session bus, libdbus would launch one for the X server, and
-    # its window would stay there.
-    DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:} WAYLAND_DISPLAY= start /c
+    WAYLAND_DISPLAY= start /c
     for name in settings password help; do
         shown=$((shown + 1))
         wait_for shows_windows 10 "$shown" || fail "no $name window on the bare X server: $(cat "$WORK/out.log")"
