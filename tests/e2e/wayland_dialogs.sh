@@ -61,15 +61,20 @@ caption_active() {
         [ "$CAPTION" = 080706 ]
 }
 
-# Opens the settings, sets the password abc in the change-password dialog
-# and waits until the dialog has gone; $1 names the speed OK writes.
-set_password_in_dialog() {
+# Opens the settings and their change-password dialog; $1 is said after a
+# failure.
+open_dialog() {
     rm -f "$INI"
     xdotool mousemove --window "$OUTPUT" $CORNER
     start_wayland /c
-    wait_for settings_alone 30 || fail "the settings do not show alone on the output"
+    wait_for settings_alone 30 || fail "the settings do not show alone on the output$1"
     xdotool key alt+p alt+s
-    wait_for shows 10 password || fail "Alt+S opened no change-password dialog"
+    wait_for shows 10 password || fail "Alt+S opened no change-password dialog$1"
+}
+# Sets the password abc in the change-password dialog and waits until the
+# dialog has gone.
+set_password_in_dialog() {
+    open_dialog ""
     xdotool type abc
     xdotool key Tab
     xdotool type abc
@@ -112,12 +117,7 @@ dialog_as_with_help() {
         [ "$(compare -metric AE "$WORK/open.png" "$WORK/closed.png" null: 2>&1)" = 0 ]
 }
 help_over_dialog() {
-    rm -f "$INI"
-    xdotool mousemove --window "$OUTPUT" $CORNER
-    start_wayland /c
-    wait_for settings_alone 30 || fail "the settings do not show alone on the output ($1)"
-    xdotool key alt+p alt+s
-    wait_for shows 10 password || fail "Alt+S opened no change-password dialog ($1)"
+    open_dialog " ($1)"
     DIALOG="$WIN_X $WIN_Y"
     [ "$WIN_X" -lt 800 ] || fail "the dialog is not on the first output ($1)"
     xdotool mousemove --window "$SECOND" 400 5

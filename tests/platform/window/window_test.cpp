@@ -134,17 +134,21 @@ TEST_F(WindowTest, BlitsAreClippedToTheWindowAndOnlyChangedRectanglesArePresente
 class DesktopFrames : public testsupport::HeadlessTest {
 protected:
     DesktopFrames() : HeadlessTest(320, 200, 320, 240) { config.desktopFrames = true; }
+    // The class "Framed", of plain windows.
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.hInstance = inst;
+        wc.lpszClassName = "Framed";
+        ASSERT_TRUE(RegisterClass(&wc));
+    }
 };
 
 // On a desktop whose window manager frames the program's windows, a
 // top-level window gets no frame of its own and its client area is the
 // whole window; inside a full-screen window the frames are ours again.
 TEST_F(DesktopFrames, TopLevelWindowsLeaveTheirFrameToTheDesktopOutsideTheFullScreen) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.hInstance = inst;
-    wc.lpszClassName = "Framed";
-    ASSERT_TRUE(RegisterClass(&wc));
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
 
     HWND desktop = CreateWindowEx(WS_EX_DLGMODALFRAME, "Framed", "t", style, 10, 10, 100, 80, 0, 0, inst, nullptr);
@@ -170,13 +174,8 @@ TEST_F(DesktopFrames, TopLevelWindowsLeaveTheirFrameToTheDesktopOutsideTheFullSc
 // of the one surface: the backend is told, after every show, raise and
 // hide, which of the shown top-levels lies in front of which.
 TEST_F(DesktopFrames, TheBackendLearnsTheStackingOfTheShownTopLevels) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.hInstance = inst;
-    wc.lpszClassName = "Stacked";
-    ASSERT_TRUE(RegisterClass(&wc));
     auto make = [&](HWND owner, DWORD visible) {
-        return CreateWindow("Stacked", "t", WS_POPUP | WS_CAPTION | visible, 10, 10, 100, 80, owner, 0, inst, nullptr);
+        return CreateWindow("Framed", "t", WS_POPUP | WS_CAPTION | visible, 10, 10, 100, 80, owner, 0, inst, nullptr);
     };
     using Order = std::vector<uint16_t>;
     HWND settings = make(0, WS_VISIBLE);
