@@ -20,6 +20,14 @@ void HeadlessTest::SetUp() {
 
 void HeadlessTest::TearDown() { plat::End(); }
 
+bool HeadlessTest::RegisterProcClass(LPCSTR name, WNDPROC proc) const {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = inst;
+    wc.lpszClassName = name;
+    return RegisterClass(&wc);
+}
+
 namespace {
 
 LRESULT CALLBACK LoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

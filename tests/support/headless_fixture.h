@@ -19,6 +19,8 @@ protected:
 
     // Runs the message loop, translating keys, until WM_QUIT; returns its wParam.
     static int RunUntilQuit();
+    // Registers a class of the test's instance whose windows run proc.
+    bool RegisterProcClass(LPCSTR name, WNDPROC proc) const;
 
     plat::headless::Config config;
     HINSTANCE inst = 0;

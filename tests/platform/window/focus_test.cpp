@@ -62,11 +62,7 @@ LRESULT CALLBACK StaysActive(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(FocusTest, AWindowThatRefusesToBeMadeInactiveStaysActive) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = StaysActive;
-    wc.hInstance = inst;
-    wc.lpszClassName = "StaysActive";
-    ASSERT_TRUE(RegisterClass(&wc));
+    ASSERT_TRUE(RegisterProcClass("StaysActive", StaysActive));
     log.SetWatched({WM_NCACTIVATE, WM_ACTIVATE});
     HWND other = CreateWindow("Logging", "", WS_POPUP | WS_VISIBLE, 150, 0, 100, 100, 0, 0, inst, nullptr);
     HWND stays = CreateWindow("StaysActive", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, inst, nullptr);

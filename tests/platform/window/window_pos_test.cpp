@@ -104,11 +104,7 @@ LRESULT CALLBACK SeeThrough(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(GeometryTest, TheWindowUnderAPoint) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = SeeThrough;
-    wc.hInstance = inst;
-    wc.lpszClassName = "SeeThrough";
-    ASSERT_TRUE(RegisterClass(&wc));
+    ASSERT_TRUE(RegisterProcClass("SeeThrough", SeeThrough));
     HWND back = CreateWindow("Logging", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, 0, 0, inst, nullptr);
     HWND parent = CreateWindow("Logging", "", WS_POPUP | WS_VISIBLE, 10, 10, 200, 150, 0, 0, inst, nullptr);
     // The first child of a window is the first to be asked.

@@ -137,11 +137,7 @@ protected:
     // The class "Framed", of plain windows.
     void SetUp() override {
         HeadlessTest::SetUp();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.hInstance = inst;
-        wc.lpszClassName = "Framed";
-        ASSERT_TRUE(RegisterClass(&wc));
+        ASSERT_TRUE(RegisterProcClass("Framed", DefWindowProc));
     }
 };
 
