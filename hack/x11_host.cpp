@@ -4,10 +4,10 @@
 // watches is the window itself (new size, exposure, its end) and the
 // signals by which the host ends the hack. Each present puts only the
 // changed rectangles, converted from the surface's palette, into the
-// window, as the saver's own backend does. Between ticks the hack sleeps
-// on the quit signals alone: the present's flush reads what the server
-// has sent (its word that a put is done among it), and a tick that drew
-// nothing looks at the connection once, when it has something.
+// window, as the saver's own backend does, through the presenter's own
+// connection, so that the window's connection hears from the server only
+// when the window changes: between ticks the hack sleeps on the quit
+// signals and that connection together, and a tick costs one poll.
 #include "host_window.h"  // before Xlib, whose macros (None) clash with the backend's names
 #include "backend/quit_signals.h"
 #include "x11/x11_present.h"
@@ -27,9 +27,6 @@ namespace hack {
 
 namespace {
 
-// Waits up to this long sleep on the quit signals alone.
-constexpr int kTickWait = 100;  // ms
-
 HostWindow Choice;
 Display *Dpy = nullptr;
 xcb_connection_t *Xcb = nullptr;  // the same connection; its events come through XCB
@@ -42,7 +39,6 @@ bool GoneReported = false;  // the end of the window is reported once
 const uint8_t *LastPixels = nullptr;
 int LastPitch = 0;
 const uint32_t *LastPalette = nullptr;
-bool Flushed = false;  // a present was flushed since the last look at the connection
 
 // The host may destroy its window at any moment: an error about our window
 // means it is gone, and the run ends instead of the process. Errors of
@@ -149,9 +145,7 @@ void HideWindow(uint16_t) {}
 
 void PutRects(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects, int count) {
     plat::x11::PresentRects(Win, pixels, pitch, palette, Width, Height, rects, count, 0, 0, 1);
-    // Writes, and reads what has come if the connection has something.
-    xcb_flush(Xcb);
-    Flushed = true;
+    plat::x11::PresenterFlush();
 }
 
 void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects, int count) {
@@ -174,7 +168,6 @@ uint32_t Now() {
 
 // What an X event means for the run; true when the run ends.
 bool HandleXEvent(const xcb_generic_event_t &e) {
-    if (plat::x11::PresenterEvent(&e)) return false;
     switch (e.response_type & 0x7F) {
     case 0: OnError(reinterpret_cast<const xcb_generic_error_t &>(e).error_code); return WindowGone;
     case XCB_CONFIGURE_NOTIFY: {
@@ -231,12 +224,11 @@ bool HandleEvents(bool read) {
 }
 
 bool WaitEvent(plat::InputEvent *ev, const uint32_t *deadline) {
-    bool read = false, looked = false;
+    bool read = false;
     for (;;) {
         if (plat::TakeQuitSignal()) EndBySignal(plat::LastQuitSignal());
         bool quit = WindowGone && !GoneReported;
         if (!quit && !WindowGone) quit = HandleEvents(read);
-        read = false;
         if (quit) {
             GoneReported = WindowGone;
             *ev = plat::InputEvent{};
@@ -246,20 +238,13 @@ bool WaitEvent(plat::InputEvent *ev, const uint32_t *deadline) {
         }
         int timeout = -1;
         if (deadline) timeout = std::max(0, int(plat::TimeUntil(*deadline, Now())));
+        if (timeout == 0) return false;
         pollfd fds[2] = {{plat::QuitSignalFd(), POLLIN, 0}, {xcb_get_file_descriptor(Xcb), POLLIN, 0}};
-        if (timeout == 0) {
-            // Due: one look at the connection, when it has something.
-            if (looked || Flushed || WindowGone) {
-                Flushed = false;
-                return false;
-            }
-            looked = true;
-            read = poll(&fds[1], 1, 0) > 0;
-            if (!read) return false;
-            continue;
-        }
-        const bool onConnection = (timeout < 0 || timeout > kTickWait) && !WindowGone;
-        read = poll(fds, onConnection ? 2 : 1, timeout) > 0 && onConnection && fds[1].revents;
+        const int watched = WindowGone ? 1 : 2;
+        const int ready = poll(fds, nfds_t(watched), timeout);
+        // A sleep to the deadline that nothing broke ends the wait.
+        if (ready == 0 && deadline) return false;
+        read = ready > 0 && watched == 2 && fds[1].revents;
     }
 }
 

@@ -29,6 +29,7 @@ bool Open(int *width, int *height, char *err, int errSize) {
     }
     int screen = DefaultScreen(Dpy);
     if (!PresenterOpen(Dpy, DefaultVisual(Dpy, screen), DefaultDepth(Dpy, screen), err, errSize)) return false;
+    PresenterWatch(Drawn);  // the cover was shown before
     ::Window child;
     int wx, wy;
     unsigned mask;
@@ -60,6 +61,9 @@ void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Re
     LastPalette = palette;
     if (!Drawn) return;
     PresentRects(Drawn, pixels, pitch, palette, SurfaceWidth, SurfaceHeight, rects, count, OriginX, OriginY, Scale);
+    PresenterFlush();
+    // The look at the focus goes with the present; when none is due there
+    // is nothing to write and no system call.
     AskFocusIfDue(NowMs());
     if (!xcb_flush(Xcb)) ConnectionLost();
 }
@@ -124,7 +128,7 @@ void Represent(int x, int y, int width, int height) {
            (y - OriginY + height + Scale - 1) / Scale};
     PresentRects(Drawn, LastPixels, LastPitch, LastPalette, SurfaceWidth, SurfaceHeight, &r, 1, OriginX, OriginY,
                  Scale);
-    xcb_flush(Xcb);
+    PresenterFlush();
 }
 
 }  // namespace plat::x11

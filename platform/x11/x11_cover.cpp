@@ -28,7 +28,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/shape.h>
 #include <unistd.h>
 
@@ -56,11 +55,6 @@ constexpr uint32_t kRefusal = 3000;  // ms of not holding them after which the h
 ::Cursor Blank = 0;
 bool PointerHidden = false;
 int ShapeEventBase = -1;  // -1 without the SHAPE extension
-// With a compositing manager running, the window in the overlay hears of
-// every drawing on it: the manager paints the screen into the overlay
-// through its children, windows above the cover included, and what it
-// painted over the surface is drawn again at once. -1 when not watched.
-int DamageEventBase = -1;
 
 // The cover hears of its own changes and of the focus; the window that
 // shows the surface hears of being obscured and exposed.
@@ -128,33 +122,19 @@ void AskFullScreenAgain(::Window w) {
 }
 
 ::Window MakeCoverWindow() { return MakeWindow(Root, FocusChangeMask | (Overlay ? 0 : kDrawnEvents)); }
-::Window MakeDrawnWindow() {
-    ::Window w = MakeWindow(Overlay, kDrawnEvents);
-    if (DamageEventBase >= 0) XDamageCreate(Dpy, w, XDamageReportRawRectangles);
-    return w;
-}
+::Window MakeDrawnWindow() { return MakeWindow(Overlay, kDrawnEvents); }
 
-// A compositing manager owns its selection for the screen.
-bool Composited() {
-    char name[32];
-    std::snprintf(name, sizeof name, "_NET_WM_CM_S%d", DefaultScreen(Dpy));
-    return XGetSelectionOwner(Dpy, XInternAtom(Dpy, name, False)) != 0;
-}
-
-// Another client drew over the surface's window: that part is shown
-// again. The event's window at byte 4, the area at 16 (x, y, width,
-// height).
-void Damaged(const xcb_generic_event_t &e) {
-    const auto *bytes = reinterpret_cast<const uint8_t *>(&e);
-    uint32_t w;
-    int16_t x, y;
-    uint16_t width, height;
-    std::memcpy(&w, bytes + 4, sizeof w);
-    std::memcpy(&x, bytes + 16, sizeof x);
-    std::memcpy(&y, bytes + 18, sizeof y);
-    std::memcpy(&width, bytes + 20, sizeof width);
-    std::memcpy(&height, bytes + 22, sizeof height);
-    if (w == Drawn && !PresenterDrew(e.full_sequence, x, y, width, height)) Represent(x, y, width, height);
+// The presenter draws through a connection of its own and watches the
+// window it draws in for other clients' drawing (a compositing manager
+// paints the screen into the overlay through its children, windows above
+// the cover included): a new window is made on the server first.
+::Window Watched = 0;
+void WatchDrawn() {
+    if (Drawn == Watched) return;
+    Watched = Drawn;
+    XFlush(Dpy);
+    std::free(xcb_get_input_focus_reply(Xcb, xcb_get_input_focus(Xcb), nullptr));
+    PresenterWatch(Drawn);
 }
 
 // Makes whichever of the two windows is missing.
@@ -164,6 +144,7 @@ void MakeMissing() {
         Drawn = Cover;
     else if (!Drawn)
         Drawn = MakeDrawnWindow();
+    WatchDrawn();
 }
 
 // Back to the screen's size and place, without a border, unshaped, black
@@ -291,6 +272,7 @@ void Replace(::Window gone) {
     } else {
         Drawn = MakeDrawnWindow();
     }
+    WatchDrawn();
     if (gone == Cover && Wanted) Take(NowMs());
     XDestroyWindow(Dpy, gone);
 }
@@ -395,15 +377,11 @@ void MakeCover(::Window overlay, ::Cursor hiddenCursor) {
     if (!XShapeQueryExtension(Dpy, &ShapeEventBase, &errorBase)) ShapeEventBase = -1;
     // The overlay is shared: another client's child in it is covered again.
     if (Overlay) XSelectInput(Dpy, Overlay, SubstructureNotifyMask);
-    DamageEventBase = -1;
-    if (Overlay && Composited() && !XDamageQueryExtension(Dpy, &DamageEventBase, &errorBase)) DamageEventBase = -1;
-    PresenterTrackPuts(DamageEventBase >= 0);
     MakeMissing();
 }
 
 void ForgetCover() {
-    Cover = Drawn = Overlay = 0;
-    DamageEventBase = -1;
+    Cover = Drawn = Overlay = Watched = 0;
     Blank = 0;
     PointerHidden = false;
     Wanted = Held = EverHeld = Suspect = Refused = Complained = FocusAsked = false;
@@ -438,10 +416,6 @@ bool WatchCover(const xcb_generic_event_t &e) {
     }
     case XCB_EXPOSE: ExposeDrawn(reinterpret_cast<const xcb_expose_event_t &>(e)); return true;
     default: break;
-    }
-    if (DamageEventBase >= 0 && type == DamageEventBase + XDamageNotify) {
-        Damaged(e);
-        return true;
     }
     if (OwnChange(e, type)) {
         XFlush(Dpy);

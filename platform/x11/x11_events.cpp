@@ -29,10 +29,13 @@ namespace {
 
 bool FocusReported = false;
 
-// Keeps an event read from the connection; the presenter's are its own.
-void Keep(const xcb_generic_event_t *e) {
-    if (!PresenterEvent(e)) KeepEvent(*e);
-}
+// A sleep longer than this also wakes for the presenter's connection
+// (another client drawing on the window while nothing is presented);
+// shorter ones leave it to the next present, unless another client drew
+// on the window lately.
+constexpr int kPresenterSleep = 100;  // ms
+
+void Keep(const xcb_generic_event_t *e) { KeepEvent(*e); }
 
 // Takes what XCB has already read (by a flush or a reply's wait).
 void TakeRead() {
@@ -186,10 +189,13 @@ bool WaitEvent(InputEvent *ev, const uint32_t *deadline) {
             ev->held = held;
             return true;
         }
-        pollfd p[2] = {{QuitSignalFd(), POLLIN, 0}, {xcb_get_file_descriptor(Xcb), POLLIN, 0}};
-        const int ready = poll(p, 2, sleepMs);
-        if (ready > 0 && p[1].revents) {
-            ReadConnection();
+        pollfd p[3] = {
+            {QuitSignalFd(), POLLIN, 0}, {xcb_get_file_descriptor(Xcb), POLLIN, 0}, {PresenterFd(), POLLIN, 0}};
+        const bool presenter = p[2].fd >= 0 && (sleepMs < 0 || sleepMs > kPresenterSleep || PresenterAlert());
+        const int ready = poll(p, presenter ? 3 : 2, sleepMs);
+        if (ready > 0 && (p[1].revents || (presenter && p[2].revents))) {
+            if (presenter && p[2].revents) PresenterRead();
+            if (p[1].revents) ReadConnection();
             continue;
         }
         // A sleep to the deadline that nothing broke ends the wait: the

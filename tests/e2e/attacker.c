@@ -12,6 +12,10 @@
    attacker raise SECONDS MS   a #2468ac 300x300 override-redirect window at
                                (100,100) on the root, raised every MS ms
    attacker overlay SECONDS MS the same window inside the compositing overlay
+   attacker paint SECONDS MS   every MS ms: a #2468ac 300x300 square at (100,100)
+                               filled on each locker window with a GC of its own
+   attacker background SECONDS MS  every MS ms: each locker window's background
+                               made #2468ac and that square cleared to it
    attacker move SECONDS       every 20 ms: each locker window moved to 5000,5000
    attacker resize SECONDS     every 20 ms: each locker window resized to 1x1
    attacker shape SECONDS      every 20 ms: each locker window given a 1x1
@@ -162,6 +166,30 @@ static int Change(double seconds, const char *how) {
     return 0;
 }
 
+/* Draws on the locker's windows themselves, as any client may. */
+static int Paint(double seconds, double ms, int background) {
+    GC gc = XCreateGC(D, Root, 0, NULL);
+    XSetForeground(D, gc, 0x2468AC);
+    int said = 0;
+    double end = Now() + seconds;
+    while (Now() < end) {
+        Window v[64];
+        int n = AllVictims(v, 64);
+        for (int i = 0; i < n; i++) {
+            if (background) {
+                XSetWindowBackground(D, v[i], 0x2468AC);
+                XClearArea(D, v[i], 100, 100, 300, 300, False);
+            } else {
+                XFillRectangle(D, v[i], gc, 100, 100, 300, 300);
+            }
+        }
+        XSync(D, False);
+        if (n) Attacking(&said);
+        usleep((useconds_t)(ms * 1000));
+    }
+    return 0;
+}
+
 static int HoldPointer(double seconds) {
     Window w = MakeWindow(Root, 0, 0, 10, BlackPixel(D, DefaultScreen(D)), 1);
     XMapRaised(D, w);
@@ -189,7 +217,8 @@ static int Kill(void) {
 int main(int argc, char **argv) {
     if (argc < 2) {
         fprintf(stderr,
-                "usage: attacker reparent|raise|overlay|move|resize|shape|kill|pointer|composited [SECONDS [MS]]\n");
+                "usage: attacker reparent|raise|overlay|paint|background|move|resize|shape|kill|pointer|composited "
+                "[SECONDS [MS]]\n");
         return 2;
     }
     D = XOpenDisplay(NULL);
@@ -213,6 +242,7 @@ int main(int argc, char **argv) {
         }
         return Raise(seconds, ms, Overlay);
     }
+    if (!strcmp(what, "paint") || !strcmp(what, "background")) return Paint(seconds, ms, !strcmp(what, "background"));
     if (!strcmp(what, "move") || !strcmp(what, "resize") || !strcmp(what, "shape")) return Change(seconds, what);
     if (!strcmp(what, "kill")) return Kill();
     if (!strcmp(what, "pointer")) return HoldPointer(seconds);

@@ -1,12 +1,9 @@
-// Putting rectangles of the screen surface into an X drawable: small ones
-// through the connection, larger ones through MIT-SHM segments, reused
-// only once the server has said it is done with them (through the
-// connection too where shared memory cannot be had). No
-// request waits for a reply, and nothing is flushed here: the caller
-// flushes (xcb_flush writes without reading what has come). Shared by the
-// run-mode backend and the hack's host backend, whose connections hand
-// their events to XCB (XSetEventQueueOwner), so that they are read only
-// when the connection has something.
+// Putting rectangles of the screen surface into an X drawable, through a
+// connection of the presenter's own: MIT-SHM segments, reused only once
+// the server is known to be done with them (the connection itself where
+// shared memory cannot be had or no segment is free). No request waits
+// for a reply; the caller flushes. Shared by the run-mode backend and the
+// hack's host backend.
 #pragma once
 
 #include <cstdint>
@@ -29,15 +26,17 @@ void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_
 // Fills the given rectangles of the surface black in the drawable, placed
 // and clipped as PresentRects places them.
 void FillBlack(::Drawable to, int width, int height, const Rect *rects, int count, int originX, int originY, int scale);
-// Learns from any event or error how far the server has got (events carry
-// the last request it did); true when e was its word that a put is done.
-bool PresenterEvent(const xcb_generic_event_t *e);
-// Keeps (or stops keeping) each put and fill by its request, for
-// PresenterDrew.
-void PresenterTrackPuts(bool on);
-// Whether the area (drawable pixels) lies inside what the put that was the
-// given request drew: the server's report of damage that this program did
-// itself. Asked in the order of the reports.
-bool PresenterDrew(uint32_t request, int x, int y, int width, int height);
+// Writes what was asked since the last flush, at once.
+void PresenterFlush();
+// Watches the window the surface is drawn in (0: none): another client's
+// drawing on it is put right from the last present into it, when the next
+// present comes or PresenterRead is called.
+void PresenterWatch(::Window window);
+// The presenter's connection, to sleep on when a sleep is longer than a
+// tick or while PresenterAlert (another client drew on the window lately);
+// PresenterRead answers what it has (and flushes).
+int PresenterFd();
+bool PresenterAlert();
+void PresenterRead();
 
 }  // namespace plat::x11
