@@ -141,10 +141,43 @@ void FillScreenBlack(const Rect &r) {
         AddDirty(c);  // shown as drawn, which it is too
 }
 
+namespace {
+
+long Area(const Rect &r) { return long(r.width()) * r.height(); }
+
+// A thin black strip beside a drawn rectangle (the eraser's, beside the
+// figure it moved a few pixels) goes with it in one put when the put grows
+// by little more than the strip: one request to the display instead of two.
+void MergeBlackStrips(Screen &s) {
+    constexpr int kThin = 8;       // pixels across
+    constexpr long kWaste = 1024;  // pixels put that neither shows
+    for (size_t b = 0; b < s.black.size();) {
+        const Rect &strip = s.black[b];
+        Rect *with = nullptr;
+        for (Rect &d : s.dirty)
+            if (std::min(strip.width(), strip.height()) <= kThin && Touches(d, strip) &&
+                Area(Union(d, strip)) <= Area(d) + Area(strip) + kWaste) {
+                with = &d;
+                break;
+            }
+        if (!with) {
+            ++b;
+            continue;
+        }
+        *with = Union(*with, strip);
+        s.black.erase(s.black.begin() + long(b));
+        Subtract(s.black, *with);
+        b = 0;  // what is left may be beside the larger rectangle now
+    }
+}
+
+}  // namespace
+
 bool PresentScreen() {
     Screen &s = g_screen;
     if ((s.dirty.empty() && s.black.empty()) || !CurrentBackend()) return false;
     for (const Rect &d : s.dirty) Subtract(s.black, d);
+    MergeBlackStrips(s);
     const Backend &b = *CurrentBackend();
     if (b.presentBlack) {
         if (!s.black.empty()) b.presentBlack(s.black.data(), (int)s.black.size());

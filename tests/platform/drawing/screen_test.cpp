@@ -99,6 +99,27 @@ TEST_F(ScreenBlack, WhatIsDrawnOnABlackFillIsCutOutOfIt) {
     EXPECT_EQ(0xFF0000u, hl::Pixel(130, 130));
 }
 
+// A figure moved by 3 pixels: the eraser's strips go with the figure in
+// one drawn rectangle, while a strip too wide, or one that would make the
+// rectangle much larger, is still shown black.
+TEST_F(ScreenBlack, ThinStripsBesideADrawingGoWithIt) {
+    Fill(0, 0, 320, 200, 0);
+    Present();
+    Fill(100, 100, 210, 157, 0);                   // the eraser over the old place
+    Fill(103, 103, 213, 160, RGB(255, 255, 255));  // the figure at its new one
+    EXPECT_EQ((std::vector<Shown>{{false, {100, 100, 213, 160}}}), Present());
+    EXPECT_EQ(0u, hl::Pixel(101, 101));
+    EXPECT_EQ(0xFFFFFFu, hl::Pixel(150, 150));
+    Fill(0, 0, 40, 9, 0);  // wider than a strip
+    Fill(0, 9, 40, 40, RGB(255, 255, 255));
+    Fill(200, 0, 203, 200, 0);  // thin, but as long as the screen beside a small drawing
+    Fill(203, 0, 213, 10, RGB(255, 0, 0));
+    EXPECT_EQ(
+        (std::vector<Shown>{
+            {true, {0, 0, 40, 9}}, {true, {200, 0, 203, 200}}, {false, {0, 9, 40, 40}}, {false, {203, 0, 213, 10}}}),
+        Present());
+}
+
 TEST_F(ScreenBlack, AnAllBlackBitmapsBlitIsABlackFill) {
     HDC eraser = CreateCompatibleDC(screen);
     HBITMAP blank = CreateCompatibleBitmap(screen, 110, 57);  // all black, nothing drawn on it
