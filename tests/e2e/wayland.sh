@@ -32,6 +32,10 @@ start_wayland_saver() {
 
 start_wayland_saver
 # The first pointer event (the enter over the new window) recorded 400,300.
+# The saver reads where the pointer is as it handles that event: it has
+# done so once its figure has moved on twice (it looks at its input each
+# tick), before the pointer moves on.
+wait_for figure_moved 10 && wait_for figure_moved 10 || fail "the saver stopped drawing"
 xdotool mousemove --window "$OUTPUT" 402 301
 wait_for figure_moved 10 && wait_for figure_moved 10 || fail "the saver stopped drawing"
 alive || fail "a pointer move of 3 pixels ended the saver: $(cat "$WORK/out.log")"
