@@ -28,6 +28,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
 #include <unistd.h>
 
@@ -90,17 +91,35 @@ void AskFullScreen(::Window w) {
     hints.input = True;
     XSetWMHints(Dpy, w, &hints);
 }
-void AskFullScreenAgain(::Window w) {
+void AskWindowManager(::Window w, const char *message, std::initializer_list<long> data) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(Dpy, "_NET_WM_STATE", False);
+    e.xclient.message_type = XInternAtom(Dpy, message, False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = 1;  // add
-    e.xclient.data.l[1] = long(FullScreenState[0]);
-    e.xclient.data.l[2] = long(FullScreenState[1]);
-    e.xclient.data.l[3] = 1;  // from an application
+    int i = 0;
+    for (long d : data) e.xclient.data.l[i++] = d;
     XSendEvent(Dpy, Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+// Full-screen over every monitor, as the override-redirect cover is, where
+// the window manager takes _NET_WM_FULLSCREEN_MONITORS (kwin, mutter): the
+// monitors at the top, bottom, left and right edges, by their Xinerama
+// indices, which are RandR's order of monitors.
+void AskFullScreenAgain(::Window w) {
+    AskWindowManager(w, "_NET_WM_STATE", {1 /* add */, long(FullScreenState[0]), long(FullScreenState[1]), 1});
+    int n = 0;
+    XRRMonitorInfo *m = RandrEventBase >= 0 ? XRRGetMonitors(Dpy, Root, True, &n) : nullptr;
+    if (n > 1) {
+        long top = 0, bottom = 0, left = 0, right = 0;
+        for (int i = 1; i < n; ++i) {
+            if (m[i].y < m[top].y) top = i;
+            if (m[i].y + m[i].height > m[bottom].y + m[bottom].height) bottom = i;
+            if (m[i].x < m[left].x) left = i;
+            if (m[i].x + m[i].width > m[right].x + m[right].width) right = i;
+        }
+        AskWindowManager(w, "_NET_WM_FULLSCREEN_MONITORS", {top, bottom, left, right, 1});
+    }
+    if (m) XRRFreeMonitors(m);
 }
 
 // A black full-screen window in parent, made and mapped on top.

@@ -143,11 +143,12 @@ check_settings() {
 
 # ---- A session of the desktop, with Xwayland on --------------------------
 
-# The test's X server and profile, the session bus, and the recorder of
-# the session's environment, for the compositor to start (RECORDER).
+# The test's X server of size $1 (1024x768 by default) and profile, the
+# session bus, and the recorder of the session's environment, for the
+# compositor to start (RECORDER).
 prepare_session() {
     need Xwayland
-    start_x 1024x768
+    start_x "${1:-1024x768}"
     fresh_profile </dev/null
     start_session_bus
     session_recorder "$WORK/session.env"
