@@ -442,6 +442,13 @@ TEST_F(ProfileTest, FailedWriteIsReportedWithThePath) {
     char buf[8] = "x";
     EXPECT_EQ(5, GetLastProfileError(buf, 6));  // cut to the buffer
     EXPECT_EQ(root.substr(0, 5), buf);
+
+    // The path is quoted with its control characters escaped: a name cannot
+    // end the message's line or send a terminal a command.
+    std::string odd = root + "/a\nb\x1b[2J";
+    std::filesystem::create_directories(odd);
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", odd.c_str()));
+    EXPECT_EQ(root + "/a\\nb\\x1b[2J: Is a directory", LastError());
 }
 
 // A folder the user may not write: checked as an unprivileged user, since
