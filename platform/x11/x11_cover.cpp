@@ -24,6 +24,7 @@
 // another client holds them they are tried for every 100 ms.
 #include "x11_private.h"  // first: it includes x11_cover.h after its own names
 #include "x11_cover.h"
+#include "x11_sleep_lock.h"
 #include "x11/x11_present.h"
 
 #include <X11/Xatom.h>
@@ -256,6 +257,8 @@ void Take(uint32_t now) {
     MakeMissing();
     Held = TryGrab();
     EverHeld = EverHeld || Held;
+    // The cover was mapped before the grabs were answered: the screen is locked.
+    if (Held) ReleaseSleepLock();
     Suspect = false;
     NextTry = now + kRetry;
     NextCheck = now + kCheck;

@@ -68,6 +68,8 @@ int main(int argc, char **argv) {
     InstallLockPolicy();
     plat::SetProgramIcon(LoadIcon(instance, "WUBRIX"));
     int result = SaverMain(instance, previous, &commandLine[0], SW_SHOWNORMAL);
+    // Another copy running locks the screen; without it, no window is no lock.
+    if (runMode && !previous && !MainSaverWindow) result = SaverNotShown();
     plat::End();
     return result;
 }

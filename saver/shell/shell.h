@@ -19,4 +19,8 @@ BOOL RunConfigDialog(HINSTANCE instance, BOOL switchGiven);
 // What a protected saver does when the platform cannot keep the screen
 // locked: its messages and exit codes (lock_policy.cpp).
 void InstallLockPolicy(void);
+// The exit code of a run whose saver window could not be shown (no
+// display, or none that answers): EXIT_NOT_LOCKED, with a line on stderr,
+// when the profile asks for protection, else EXIT_SAVER_ENDED.
+int SaverNotShown(void);
 EXPORT LRESULT HELPMESSAGEFILTERHOOKFUNCTION(int code, WPARAM wParam, LPARAM lParam);

@@ -4,7 +4,7 @@
 # the cover unmapped or destroyed by another client comes back, the X
 # errors that follow do not end the saver, and the keys still reach it; a
 # screen that grows is covered at its new size; a protected saver that
-# cannot take the keyboard within 3 s removes its cover and ends with 1; a
+# cannot take the keyboard within 3 s removes its cover and ends with 3; a
 # flood of keys is worked through with memory flat; the pointer nudge of a
 # click reaches the server before the program ends.
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
@@ -104,7 +104,7 @@ wait_for wait_for_held 3 || fail "the holding client could not grab"
 : >"$WORK/out.log"
 start /s
 wait_end 6 || fail "the protected saver without the keyboard still runs"
-[ "$CODE" = 1 ] || fail "the protected saver without the keyboard ended with $CODE"
+[ "$CODE" = 3 ] || fail "the protected saver without the keyboard ended with $CODE, not 3"
 grep -q "another program holds the keyboard and the pointer; the screen is not locked" "$WORK/out.log" ||
     fail "the saver did not say why: $(cat "$WORK/out.log")"
 uncovered || fail "the cover stayed after the saver gave up"

@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
-# Without a display the program says so in one line on stderr and ends with
-# the exit code of a window that could not be made: 0 in run mode, 1 after
-# the settings dialog could not be shown.
+# Without a display (none named, or one that nobody answers at) the program
+# says so on stderr and ends with the code an idle daemon can read: an
+# unprotected saver with 0, as after any run; a protected one with 3, the
+# screen not locked, after a second line that says so; the settings with 1.
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
-fresh_profile </dev/null
+# protection | switch | exit code | lines on stderr
+cases=(
+    "0|/s|0|1"
+    "1|/s|3|2"
+    "0|/c|1|1"
+    "1|/c|1|1"
+)
 for display in "" ":9999"; do
-    for pair in "/s 0" "/c 1"; do
-        set -- $pair
-        DISPLAY=$display timeout 10 "$BIN" "$1" 2>"$WORK/err"
-        code=$?
-        [ "$code" = "$2" ] || fail "DISPLAY='$display' $1: exit code $code, not $2"
-        lines=$(wc -l <"$WORK/err")
-        [ "$lines" = 1 ] || fail "DISPLAY='$display' $1: $lines lines on stderr: $(cat "$WORK/err")"
-        grep -q "cannot open the display" "$WORK/err" || fail "DISPLAY='$display' $1: $(cat "$WORK/err")"
+    for c in "${cases[@]}"; do
+        IFS='|' read -r protection switch code lines <<<"$c"
+        fresh_profile <<<$'[ScreenSaver.Wubrix]\nPWProtected='"$protection"
+        what="DISPLAY='$display' PWProtected=$protection $switch"
+        env -u WAYLAND_DISPLAY DISPLAY="$display" timeout 10 "$BIN" "$switch" 2>"$WORK/err"
+        got=$?
+        [ "$got" = "$code" ] || fail "$what: exit code $got, not $code: $(cat "$WORK/err")"
+        [ "$(wc -l <"$WORK/err")" = "$lines" ] || fail "$what: not $lines lines on stderr: $(cat "$WORK/err")"
+        grep -q "cannot \(open\|connect to\) the \(X \)\?display" "$WORK/err" || fail "$what: $(cat "$WORK/err")"
+        if [ "$code" = 3 ]; then
+            [ "$(tail -1 "$WORK/err")" = "wubrix: the saver could not be shown; the screen is not locked" ] ||
+                fail "$what: the last line is not that the screen is not locked: $(cat "$WORK/err")"
+        fi
     done
 done
-echo "PASS: no display: one line on stderr, exit codes 0 and 1"
+echo "PASS: no display: the saver ends with 0 unprotected, 3 protected; the settings with 1"

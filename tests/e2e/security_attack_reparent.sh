@@ -34,7 +34,7 @@ wait_for holding 5 && [ "$(cat "$WORK/hold.out")" = held ] || fail "the attacker
 : >"$WORK/out.log"
 start /s
 wait_end 6 || fail "the saver without the pointer still runs"
-[ "$CODE" = 1 ] || fail "the saver without the pointer ended with $CODE"
+[ "$CODE" = 3 ] || fail "the saver without the pointer ended with $CODE, not 3"
 grep -qx "wubrix: another program holds the pointer; the screen is not locked" "$WORK/out.log" ||
     fail "the saver without the pointer said: $(cat "$WORK/out.log")"
 report wubrix "the pointer alone held at start" "ended with $CODE: $(tail -1 "$WORK/out.log")"
