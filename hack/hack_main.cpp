@@ -1,6 +1,7 @@
 // wubrix-hack: the band alone, drawn into the window that a saver host
-// gives (XScreenSaver, xsecurelock), by the saver's own window procedure
-// and settings. The host handles input and the password; the hack only
+// gives (XScreenSaver, xsecurelock, mate-screensaver), by the saver's own
+// window procedure and settings, of which the command line may give some
+// for the run. The host handles input and the password; the hack only
 // animates, starts again at a new size when the window changes size, and
 // ends when the host sends SIGTERM or its window goes away.
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "host_window.h"
 #include "platform.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 
 extern const uint8_t wubrix_res[];
@@ -17,15 +19,22 @@ extern const size_t wubrix_res_size;
 namespace {
 
 const char kUsage[] =
-    "usage: wubrix-hack [--window-id ID | --root | --window]\n"
-    "  --window-id ID  draw into the X window ID (decimal or 0x hex)\n"
-    "  --root          draw into $XSCREENSAVER_WINDOW, or the root window\n"
-    "  --window        draw into a window of its own\n"
-    "  --help          this text\n"
-    "  --version       the version\n"
-    "Each option may be written with one dash too. Without an option:\n"
-    "$XSCREENSAVER_WINDOW, or a window of its own. The figures and the\n"
-    "speed are set with \"wubrix /c\".\n";
+    "usage: wubrix-hack [--window-id ID | --root | --window] [options]\n"
+    "  --window-id ID   draw into the X window ID (decimal or 0x hex)\n"
+    "  --root           draw into $XSCREENSAVER_WINDOW, or the root window\n"
+    "  --window         draw into a window of its own (q or Escape ends it)\n"
+    "  --geometry GEOM  its own window's size and place (640x480+10+10)\n"
+    "  --display NAME   the X display, instead of $DISPLAY\n"
+    "  --speed N        5 (fast), 3 (kinda fast) or 1 (not very fast at all)\n"
+    "  --bass, --drums, --wubrix, --guitar, --keyboard, --names\n"
+    "                   show that figure; --no-bass ... hides it\n"
+    "  --delay US       the pause between frames, in microseconds (55000)\n"
+    "  --fps            draw the frame rate and the load\n"
+    "  --help, -h       this text\n"
+    "  --version        the version\n"
+    "Each option may be written with one dash too. Without a window option:\n"
+    "$XSCREENSAVER_WINDOW, or a window of its own. The speed and the figures\n"
+    "not given here are those set with \"wubrix /c\", which are not changed.\n";
 
 int PrintAndEnd(const char *text) {
     std::fputs(text, stdout);
@@ -51,16 +60,17 @@ bool RunBand(const plat::Backend *backend) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    hack::HostWindow window;
-    hack::Request request;
+    hack::HackOptions options;
     std::string error;
-    if (!hack::ChooseHostWindow(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &window, &request, &error)) {
+    if (!hack::ParseHackOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &options, &error)) {
         std::fprintf(stderr, "wubrix-hack: %s\n%s", error.c_str(), kUsage);
         return 1;
     }
-    if (request == hack::Request::Help) return PrintAndEnd(kUsage);
-    if (request == hack::Request::Version) return PrintAndEnd("wubrix-hack " WUBRIX_VERSION "\n");
-    const plat::Backend *backend = hack::HostBackend(window);
+    if (options.request == hack::Request::Help) return PrintAndEnd(kUsage);
+    if (options.request == hack::Request::Version) return PrintAndEnd("wubrix-hack " WUBRIX_VERSION "\n");
+    GivenSettings = options.settings;
+    if (options.delayMs) plat::SetClockTick(options.delayMs);
+    const plat::Backend *backend = hack::HostBackend(options);
     bool shown;
     do shown = RunBand(backend);
     while (shown && hack::HostResized());

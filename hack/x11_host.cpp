@@ -7,15 +7,22 @@
 // window, as the saver's own backend does, through the presenter's own
 // connection, so that the window's connection hears from the server only
 // when the window changes: between ticks the hack sleeps on the quit
-// signals and that connection together, and a tick costs one poll.
+// signals and that connection together, and a tick costs one poll. In a
+// window of its own it ends, as hacks do, on q or Escape.
 #include "host_window.h"  // before Xlib, whose macros (None) clash with the backend's names
+#include "backend/printable.h"
 #include "backend/quit_signals.h"
 #include "x11/x11_present.h"
 
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <unistd.h>
+
+#include "frame_rate.h"
 
 #include <algorithm>
 #include <csignal>
@@ -27,7 +34,7 @@ namespace hack {
 
 namespace {
 
-HostWindow Choice;
+HackOptions Options;
 Display *Dpy = nullptr;
 xcb_connection_t *Xcb = nullptr;  // the same connection; its events come through XCB
 Window Win = 0;
@@ -52,13 +59,34 @@ int OnXError(Display *, XErrorEvent *e) {
     return 0;
 }
 
+// Where -geometry puts it, negative offsets from the right and the bottom.
 Window CreateOwnWindow() {
     int screen = DefaultScreen(Dpy);
-    Window w = XCreateSimpleWindow(Dpy, RootWindow(Dpy, screen), 0, 0, 640, 480, 0, BlackPixel(Dpy, screen),
+    const Geometry &g = Options.geometry;
+    int x = g.mask & XNegative ? DisplayWidth(Dpy, screen) - int(g.width) + g.x : g.x;
+    int y = g.mask & YNegative ? DisplayHeight(Dpy, screen) - int(g.height) + g.y : g.y;
+    Window w = XCreateSimpleWindow(Dpy, RootWindow(Dpy, screen), x, y, g.width, g.height, 0, BlackPixel(Dpy, screen),
                                    BlackPixel(Dpy, screen));
     XStoreName(Dpy, w, "wubrix-hack");
     XClassHint hint{const_cast<char *>("wubrix-hack"), const_cast<char *>("Wubrix")};
     XSetClassHint(Dpy, w, &hint);
+    XSizeHints size{};
+    size.flags = (g.mask & (XValue | YValue) ? USPosition : 0) | (g.mask & (WidthValue | HeightValue) ? USSize : 0);
+    size.x = x, size.y = y, size.width = int(g.width), size.height = int(g.height);
+    XSetWMNormalHints(Dpy, w, &size);
+    // The window manager's word for which process to end, with the host
+    // that process runs on.
+    char host[256] = "";
+    gethostname(host, sizeof host - 1);
+    XTextProperty machine{};
+    char *hostName = host;
+    if (XStringListToTextProperty(&hostName, 1, &machine)) {
+        XSetWMClientMachine(Dpy, w, &machine);
+        XFree(machine.value);
+    }
+    long pid = long(getpid());
+    XChangeProperty(Dpy, w, XInternAtom(Dpy, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char *>(&pid), 1);
     WmDelete = XInternAtom(Dpy, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(Dpy, w, &WmDelete, 1);
     XMapWindow(Dpy, w);
@@ -68,22 +96,27 @@ Window CreateOwnWindow() {
 // Connects and finds the window, once for the life of the process.
 bool Connect(char *err, int errSize) {
     if (Dpy) return true;
-    Dpy = XOpenDisplay(nullptr);
+    Dpy = XOpenDisplay(Options.display.empty() ? nullptr : Options.display.c_str());
     if (!Dpy) {
-        std::snprintf(err, size_t(errSize), "cannot connect to the X display");
+        std::snprintf(err, size_t(errSize), "cannot connect to the X display %s",
+                      plat::Printable(XDisplayName(Options.display.c_str())).c_str());
         return false;
     }
     Xcb = XGetXCBConnection(Dpy);
     XSetEventQueueOwner(Dpy, XCBOwnsEventQueue);
     XSetErrorHandler(OnXError);
-    switch (Choice.kind) {
+    switch (Options.window.kind) {
     case HostWindow::Own: Win = CreateOwnWindow(); break;
-    case HostWindow::Given: Win = Window(Choice.id); break;
+    case HostWindow::Given: Win = Window(Options.window.id); break;
     case HostWindow::Root: Win = DefaultRootWindow(Dpy); break;
     }
     // Structure events tell of a new size and of the window's end; several
     // clients may select them on one window, so the host's own are kept.
-    XSelectInput(Dpy, Win, StructureNotifyMask | ExposureMask);
+    // Keys only in a window of its own: a host's window is the host's to
+    // read.
+    const bool own = Options.window.kind == HostWindow::Own;
+    XSelectInput(Dpy, Win, StructureNotifyMask | ExposureMask | (own ? KeyPressMask : 0));
+    if (Options.fps) FrameRateOpen(Dpy, Win);
     XSync(Dpy, False);
     // Caught for the life of the process: the wait polls them beside the
     // X connection, so a signal ends it at once.
@@ -133,6 +166,7 @@ bool Open(int *width, int *height, char *err, int errSize) {
     *height = Height = std::max(1, h);
     Resized = false;
     LastPixels = nullptr;
+    FrameRateRestart();
     return true;
 }
 
@@ -145,14 +179,18 @@ void HideWindow(uint16_t) {}
 
 void PutRects(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects, int count) {
     plat::x11::PresentRects(Win, pixels, pitch, palette, Width, Height, rects, count, 0, 0, 1);
-    plat::x11::PresenterFlush();
 }
+
+void PutBack(const plat::Rect &area) { PutRects(LastPixels, LastPitch, LastPalette, &area, 1); }
 
 void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const plat::Rect *rects, int count) {
     LastPixels = pixels;
     LastPitch = pitch;
     LastPalette = palette;
-    if (!WindowGone) PutRects(pixels, pitch, palette, rects, count);
+    if (WindowGone) return;
+    PutRects(pixels, pitch, palette, rects, count);
+    FrameRateDrawn(Height, true, PutBack);
+    plat::x11::PresenterFlush();
 }
 
 // Goes with the present that follows at once, and its flush.
@@ -181,14 +219,20 @@ bool HandleXEvent(const xcb_generic_event_t &e) {
     case XCB_EXPOSE: {
         const auto &x = reinterpret_cast<const xcb_expose_event_t &>(e);
         if (x.window == Win && LastPixels) {
-            plat::Rect r{x.x, x.y, x.x + x.width, x.y + x.height};
-            PutRects(LastPixels, LastPitch, LastPalette, &r, 1);
+            PutBack({x.x, x.y, x.x + x.width, x.y + x.height});
+            FrameRateDrawn(Height, false, PutBack);
+            plat::x11::PresenterFlush();
         }
         return false;
     }
     case XCB_DESTROY_NOTIFY:
         if (reinterpret_cast<const xcb_destroy_notify_event_t &>(e).window == Win) WindowGone = true;
         return WindowGone;
+    case XCB_KEY_PRESS: {
+        const auto &k = reinterpret_cast<const xcb_key_press_event_t &>(e);
+        const KeySym key = XkbKeycodeToKeysym(Dpy, k.detail, 0, 0);
+        return k.event == Win && (key == XK_q || key == XK_Escape);
+    }
     case XCB_CLIENT_MESSAGE: {
         const auto &m = reinterpret_cast<const xcb_client_message_event_t &>(e);
         return WmDelete && m.format == 32 && Atom(m.data.data32[0]) == WmDelete;
@@ -280,8 +324,8 @@ const plat::Backend kBackend = {
 
 }  // namespace
 
-const plat::Backend *HostBackend(const HostWindow &window) {
-    Choice = window;
+const plat::Backend *HostBackend(const HackOptions &options) {
+    Options = options;
     return &kBackend;
 }
 
@@ -289,8 +333,9 @@ bool HostResized() { return Resized && !WindowGone; }
 
 void CloseHost() {
     if (!Dpy) return;
+    FrameRateClose();
     plat::x11::PresenterClose();
-    if (Choice.kind == HostWindow::Own && !WindowGone) XDestroyWindow(Dpy, Win);
+    if (Options.window.kind == HostWindow::Own && !WindowGone) XDestroyWindow(Dpy, Win);
     XCloseDisplay(Dpy);
     Dpy = nullptr;
 }

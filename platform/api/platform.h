@@ -70,6 +70,12 @@ struct LockPolicy {
 };
 void SetLockPolicy(const LockPolicy &policy);
 
+// ---- The timers (queue/timer.cpp) -------------------------------------------
+// The pace at which timers tick, 55 ms as the system clock of Windows 3.1
+// unless a saver host asks for another pause between frames; at least 1.
+// For the life of the process.
+void SetClockTick(uint32_t ms);
+
 // ---- The dialog manager (dialog/dialog.cpp) ---------------------------------
 // Makes the fonts that a dialog template of the module draws with, its own
 // and its caption's, in a child process that starts now, so that the

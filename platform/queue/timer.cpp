@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform.h"
 #include "queue/queue_shared.h"
 #include "testing.h"
 
 namespace plat {
 
 namespace {
-constexpr uint32_t kClockTick = 55;
+uint32_t g_clockTick = 55;         // ms, the system clock of Windows 3.1
 constexpr size_t kMaxTimers = 32;  // the system-wide limit of Windows 3.1
 
 struct Timer {
@@ -25,10 +26,12 @@ std::vector<Timer> g_timers;
 int g_failNext;
 
 uint32_t Pace(UINT elapse) {
-    uint32_t ticks = (elapse + kClockTick - 1) / kClockTick;
-    return std::max<uint32_t>(1, ticks) * kClockTick;
+    uint32_t ticks = (elapse + g_clockTick - 1) / g_clockTick;
+    return std::max<uint32_t>(1, ticks) * g_clockTick;
 }
 }  // namespace
+
+void SetClockTick(uint32_t ms) { g_clockTick = std::max<uint32_t>(1, ms); }
 
 bool NextTimerDue(uint32_t *due) {
     if (g_timers.empty()) return false;

@@ -408,6 +408,8 @@ bool PresenterOpen(Display *d, Visual *visual, int depth, char *err, int errSize
     return true;
 }
 
+xcb_connection_t *PresenterConnection() { return C; }
+
 void PresenterClose() {
     if (!D) return;
     // The segments and the GC go with the connection.

@@ -2,6 +2,7 @@
 #include "settings/settings.h"
 
 SAVERSETTINGS SaverSettings;
+GIVENSETTINGS GivenSettings;
 
 const char *const ShownKeys[SPRITE_COUNT] = {"Bass", "Drums", "Wubrix", "Guitar", "Keyboard", "Names"};
 
@@ -14,6 +15,9 @@ void ReadSaverSettings(void) {
     for (int sprite = 0; sprite < SPRITE_COUNT; sprite++)
         SaverSettings.Shown[sprite] =
             GetPrivateProfileInt(SaverTexts.SaverSection, ShownKeys[sprite], 1, SaverTexts.IniFile);
+    if (GivenSettings.Which & GIVEN_SPEED) SaverSettings.Speed = GivenSettings.Values.Speed;
+    for (int sprite = 0; sprite < SPRITE_COUNT; sprite++)
+        if (GivenSettings.Which & GIVEN_SHOWN(sprite)) SaverSettings.Shown[sprite] = GivenSettings.Values.Shown[sprite];
 }
 
 BOOL WriteSettingValue(LPCSTR section, LPCSTR key, WORD value) {

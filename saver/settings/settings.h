@@ -27,12 +27,24 @@ typedef struct tagSAVERSETTINGS {
     WORD Shown[SPRITE_COUNT];
 } SAVERSETTINGS;
 
+// Settings given for the run in place of the profile's (the hack's command
+// line): a GIVEN_ bit in Which for each, its value in Values. The profile
+// is never written with them.
+#define GIVEN_SPEED 0x0001
+#define GIVEN_SHOWN(sprite) (0x0002 << (sprite))
+typedef struct tagGIVENSETTINGS {
+    WORD Which;
+    SAVERSETTINGS Values;
+} GIVENSETTINGS;
+
 extern SAVERTEXTS SaverTexts;
 extern SAVERSETTINGS SaverSettings;
+extern GIVENSETTINGS GivenSettings;
 // The profile keys of the shown flags, in sprite order.
 extern const char *const ShownKeys[SPRITE_COUNT];
 
 void LoadSaverTexts(void);
+// The settings from the profile, those of GivenSettings taking their place.
 void ReadSaverSettings(void);
 // Writes value as unsigned decimal text under section and key of the
 // profile file. Returns what WritePrivateProfileString gave: FALSE when the

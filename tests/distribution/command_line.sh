@@ -22,11 +22,15 @@ cases=(
     "$WUBRIX|/s|0||wubrix: cannot open the display"
     "$HACK|--help|0|usage: wubrix-hack |"
     "$HACK|-help|0|usage: wubrix-hack |"
+    "$HACK|-h|0|usage: wubrix-hack |"
     "$HACK|--version|0|wubrix-hack $VERSION|"
     "$HACK|-root -version|0|wubrix-hack $VERSION|"
     "$HACK|-bogus|1||wubrix-hack: unknown option -bogus"
     "$HACK|--window-id|1||wubrix-hack: --window-id needs a window id"
     "$HACK|--root|1||wubrix-hack: cannot connect to the X display"
+    "$HACK|-root -display :9999|1||wubrix-hack: cannot connect to the X display :9999"
+    "$HACK|-delay soon|1||wubrix-hack: -delay needs the pause between frames in microseconds"
+    "$HACK|-speed 4|1||wubrix-hack: -speed needs 5 (fast), 3 (kinda fast) or 1"
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r program args code out err <<<"$c"

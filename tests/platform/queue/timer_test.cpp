@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "headless/headless.h"
+#include "platform.h"
 #include "support/headless_fixture.h"
 #include "testing.h"
 
@@ -27,6 +28,28 @@ TEST_F(TimerTest, TimersTickAtThePlatformPaceWhateverIsAsked) {
     plat::test::FailSetTimer(1);
     EXPECT_EQ(0u, SetTimer(w, 2, 1, nullptr));
     EXPECT_EQ(2u, SetTimer(w, 2, 1, nullptr));
+}
+
+// A host's pause between frames sets the pace: a timer asked for 1 ms
+// ticks at it, one asked for longer at the next multiple of it; 0 counts
+// as 1.
+TEST_F(TimerTest, TheClockTickSetsThePace) {
+    HWND w = CreateWindow("Logging", "", WS_POPUP, 0, 0, 10, 10, 0, 0, inst, nullptr);
+    const std::pair<uint32_t, uint32_t> cases[] = {{20, 20}, {0, 1}, {100, 100}};
+    for (const auto &[tick, pace] : cases) {
+        plat::SetClockTick(tick);
+        // The same ids again: each timer is set anew at the new pace.
+        ASSERT_NE(0u, SetTimer(w, 1, 1, nullptr));
+        ASSERT_NE(0u, SetTimer(w, 2, pace + 1, nullptr));
+        std::vector<uint32_t> first, second;
+        MSG m;
+        while (second.size() < 2 && GetMessage(&m, 0, 0, 0))
+            if (m.message == WM_TIMER) (m.wParam == 1 ? first : second).push_back(m.time);
+        ASSERT_GE(first.size(), 3u);
+        EXPECT_EQ(pace, first[1] - first[0]) << "tick " << tick;
+        EXPECT_EQ(2 * pace, second[1] - second[0]) << "tick " << tick;
+    }
+    plat::SetClockTick(55);
 }
 
 // The clock wraps every 49.7 days of uptime. A run that starts just before

@@ -57,6 +57,24 @@ TEST_F(SettingsTest, MissingFileOrSectionGivesTheDefaults) {
     ExpectSettings(0, 3, {1, 1, 1, 1, 1, 1});
 }
 
+// Given settings stand in for the profile's, each alone; the others, and
+// the protection, still come from the file, which is not written.
+TEST_F(SettingsTest, GivenSettingsTakeThePlaceOfTheProfilesForTheRun) {
+    const std::string profile = SaverSection("PWProtected=1\nSpeed=5\nBass=0\nDrums=1\nNames=0\n");
+    WriteProfile(profile);
+    GivenSettings.Which = GIVEN_SPEED | GIVEN_SHOWN(0) | GIVEN_SHOWN(1);
+    GivenSettings.Values.Speed = 1;
+    GivenSettings.Values.Shown[0] = 1;
+    GivenSettings.Values.Shown[1] = 0;
+    GivenSettings.Values.Shown[5] = 1;  // not given: the profile's 0 stays
+    ReadSaverSettings();
+    ExpectSettings(1, 1, {1, 0, 1, 1, 1, 0});
+    EXPECT_EQ(ReadProfile(), profile);
+    GivenSettings = GIVENSETTINGS{};
+    ReadSaverSettings();
+    ExpectSettings(1, 5, {0, 1, 1, 1, 1, 0});
+}
+
 TEST_F(SettingsTest, ReadsEachKeyAsTheFileHoldsIt) {
     WriteProfile(SaverSection("PWProtected=1\nSpeed=5\nBass=0\nDrums=2\nWubrix=1\nGuitar=0\nKeyboard=7\n"));
     ReadSaverSettings();

@@ -22,6 +22,7 @@ void ZeroSaverGlobals() {
     for (HBITMAP &bitmap : SpriteTable.Bitmap) bitmap = 0;
     SaverTexts = SAVERTEXTS{};
     SaverSettings = SAVERSETTINGS{};
+    GivenSettings = GIVENSETTINGS{};
     SetPasswordButton = ConfigOkButton = 0;
     InvalidNoticeUp = InvalidNoticeDismissed = FALSE;
     StoredPassword[0] = 0;

@@ -28,6 +28,9 @@ void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_
 void FillBlack(::Drawable to, int width, int height, const Rect *rects, int count, int originX, int originY, int scale);
 // Writes what was asked since the last flush, at once.
 void PresenterFlush();
+// The presenter's connection (null before PresenterOpen), for a caller's
+// own drawing that must come after the puts, in the same order.
+xcb_connection_t *PresenterConnection();
 // Watches the window the surface is drawn in (0: none): another client's
 // drawing on it is put right from the last present into it, when the next
 // present comes or PresenterRead is called.
