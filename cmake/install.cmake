@@ -17,10 +17,13 @@ set_target_properties(wubrix wubrix-hack PROPERTIES INSTALL_RPATH "${MODULE_INST
 
 # The settings in the desktop's menu and in software centres, with the icon
 # at every size of the icon theme, drawn from the art at build time.
-install(FILES ${CMAKE_SOURCE_DIR}/docs/wubrix.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(DIRECTORY ${ART_ICON_THEME} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+foreach(size ${ART_ICON_SIZES})
+  install(FILES ${ART_ICON_THEME}/${size}x${size}/apps/wubrix.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${WUBRIX_APPSTREAM_ID}.png)
+endforeach()
 add_dependencies(wubrix-hack art)
 
 install(FILES ${MAN_PAGES_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -33,6 +36,11 @@ install(FILES ${CMAKE_SOURCE_DIR}/hack/wubrix.xml
         RENAME wubrix-hack.xml)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/hack/saver_wubrix
         DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xsecurelock)
+# mate-screensaver lists the entries of share/applications/screensavers/
+# (the theme "screensavers-wubrix-hack") and runs the hack they name.
+install(FILES ${CMAKE_SOURCE_DIR}/hack/wubrix-hack.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+install(FILES ${HACK_LINK} DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 
 # The package installs under /usr, where xsecurelock and XScreenSaver look.
 set(CPACK_GENERATOR DEB)

@@ -5,9 +5,11 @@
 find_program(GZIP gzip REQUIRED)
 set(PACKAGE_FILES_DIR ${CMAKE_BINARY_DIR}/package)
 
-# The web address of the project, for the metadata's screenshot.
+# The web address of the project, for the metadata's screenshot, and the
+# AppStream id in reverse-DNS form of that address, lowercase as AppStream
+# asks: the settings' desktop entry and its icon are named after it.
 set(WUBRIX_WEB_URL "https://wubrix.invalid")
-set(WUBRIX_APPSTREAM_ID invalid.wubrix.Wubrix)
+set(WUBRIX_APPSTREAM_ID invalid.wubrix.wubrix)
 
 # The release records name the release at their top: it must be this one.
 file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog changelog_top LIMIT_COUNT 1)
@@ -67,3 +69,11 @@ License: Expat
 
 set(METAINFO_FILE ${PACKAGE_FILES_DIR}/${WUBRIX_APPSTREAM_ID}.metainfo.xml)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/wubrix.metainfo.xml.in ${METAINFO_FILE} @ONLY)
+set(DESKTOP_FILE ${PACKAGE_FILES_DIR}/${WUBRIX_APPSTREAM_ID}.desktop)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/wubrix.desktop.in ${DESKTOP_FILE} @ONLY)
+
+# Debian keeps saver hosts' hacks in libexec/xscreensaver/, where
+# mate-screensaver runs them from: a link there to the hack in bin/.
+file(RELATIVE_PATH HACK_LINK_TARGET /${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver /${CMAKE_INSTALL_BINDIR}/wubrix-hack)
+set(HACK_LINK ${PACKAGE_FILES_DIR}/wubrix-hack)
+file(CREATE_LINK ${HACK_LINK_TARGET} ${HACK_LINK} SYMBOLIC)

@@ -17,10 +17,11 @@ sizes="16 24 32 48 64 128 256"
 files="usr/bin/wubrix usr/bin/wubrix-hack usr/lib/$multiarch/wubrix/wubrix-sdl.so
 usr/lib/$multiarch/wubrix/wubrix-truetype.so
 usr/libexec/xsecurelock/saver_wubrix
-usr/share/wubrix/control.hlp usr/share/applications/wubrix.desktop
+usr/share/wubrix/control.hlp usr/share/applications/$(appstream_id).desktop
+usr/share/applications/screensavers/wubrix-hack.desktop
 usr/share/xscreensaver/config/wubrix-hack.xml usr/share/man/man1/wubrix.1.gz
 usr/share/man/man1/wubrix-hack.1.gz usr/share/doc/wubrix/copyright usr/share/doc/wubrix/changelog.gz"
-for size in $sizes; do files+=" usr/share/icons/hicolor/${size}x$size/apps/wubrix.png"; done
+for size in $sizes; do files+=" usr/share/icons/hicolor/${size}x$size/apps/$(appstream_id).png"; done
 for f in $files; do [ -f "$ROOT/$f" ] || fail "the package lacks /$f"; done
 for program in wubrix wubrix-hack; do
     runpath=$(readelf -d "$ROOT/usr/bin/$program" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
@@ -56,7 +57,7 @@ lines=$( (grep -ho 'xautolock -time [0-9]* -locker "wubrix /s"' "$SRC/README.md"
 
 # Icons: each of its size with an alpha channel; 48 is the 24 doubled, 64,
 # 128 and 256 the 32 enlarged, pixel for pixel.
-icon() { echo "$ROOT/usr/share/icons/hicolor/$1x$1/apps/wubrix.png"; }
+icon() { echo "$ROOT/usr/share/icons/hicolor/$1x$1/apps/$(appstream_id).png"; }
 for size in $sizes; do
     [ "$(identify -format '%m %wx%h %A' "$(icon "$size")")" = "PNG ${size}x$size True" ] ||
         fail "the $size icon: $(identify -format '%m %wx%h alpha %A' "$(icon "$size")")"

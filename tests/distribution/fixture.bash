@@ -18,6 +18,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 need() {
     command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed (make test-deps installs it)"; exit 77; }
 }
+# The AppStream id, from the name of the package's one metadata file: the
+# settings' desktop entry and icon are named after it.
+appstream_id() {
+    local metainfo
+    metainfo=$(ls "$ROOT"/usr/share/metainfo/*.metainfo.xml 2>/dev/null)
+    [ "$(wc -w <<<"$metainfo")" = 1 ] || fail "not one metainfo file in the package: $metainfo"
+    basename "$metainfo" .metainfo.xml
+}
 the_deb() {
     DEB=$(ls "$OUT"/pkg/*.deb 2>/dev/null | head -1)
     [ -n "$DEB" ] || fail "no package in $OUT/pkg (deb.sh makes it)"

@@ -12,9 +12,12 @@ DESTDIR=$STAGE cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 
     fail "cmake --install failed: $(tail -3 "$WORK/install.log")"
 ROOT=$STAGE$PREFIX
 
-for f in bin/wubrix bin/wubrix-hack libexec/xsecurelock/saver_wubrix; do
+for f in bin/wubrix bin/wubrix-hack libexec/xsecurelock/saver_wubrix libexec/xscreensaver/wubrix-hack; do
     [ -x "$ROOT/$f" ] || fail "$f is not installed as a program"
 done
+[ "$(readlink "$ROOT/libexec/xscreensaver/wubrix-hack")" = ../../bin/wubrix-hack ] ||
+    fail "libexec/xscreensaver/wubrix-hack is not a link to bin/wubrix-hack"
+[ -f "$ROOT/share/applications/screensavers/wubrix-hack.desktop" ] || fail "no screensaver entry for mate-screensaver"
 MODULES=$(dirname "$(find "$ROOT/lib" -name wubrix-sdl.so)")
 for m in wubrix-sdl.so wubrix-truetype.so; do
     [ -f "$MODULES/$m" ] || fail "$m is not installed in lib/"
@@ -22,13 +25,15 @@ done
 cmp -s "$SRC/saver/resources/control.hlp" "$ROOT/share/wubrix/control.hlp" ||
     fail "share/wubrix/control.hlp is not the help file"
 
-desktop=$ROOT/share/applications/wubrix.desktop
-[ -f "$desktop" ] || fail "no desktop entry"
+# The desktop entry and its icon are named after the AppStream id.
+id=$(basename "$(ls "$ROOT"/share/metainfo/*.metainfo.xml)" .metainfo.xml)
+desktop=$ROOT/share/applications/$id.desktop
+[ -f "$desktop" ] || fail "no desktop entry $id.desktop"
 grep -qx 'Exec=wubrix /c' "$desktop" || fail "the desktop entry does not open the settings"
-grep -qx 'Icon=wubrix' "$desktop" || fail "the desktop entry names no icon"
+grep -qx "Icon=$id" "$desktop" || fail "the desktop entry names no icon $id"
 grep -qx 'Type=Application' "$desktop" || fail "the desktop entry is not an application"
 for size in 16 24 32 48 64 128 256; do
-    icon=$ROOT/share/icons/hicolor/${size}x$size/apps/wubrix.png
+    icon=$ROOT/share/icons/hicolor/${size}x$size/apps/$id.png
     [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${size}x$size" ] ||
         fail "the hicolor icon of size $size is not a ${size}x$size PNG"
 done
@@ -47,8 +52,8 @@ check_man() {
 }
 check_man wubrix "EXIT STATUS" "FILES" "control.ini" "PWProtected" "xss-lock" "xautolock" \
     "--help" "--version" "wubrix-hack(1)"
-check_man wubrix-hack "EXIT STATUS" "XScreenSaver" "xsecurelock" "XSCREENSAVER_WINDOW" \
-    "/usr/share/xscreensaver/config" "--window-id" "--help" "wubrix(1)"
+check_man wubrix-hack "EXIT STATUS" "XScreenSaver" "xsecurelock" "mate-screensaver" "XSCREENSAVER_WINDOW" \
+    "/usr/share/xscreensaver/config" '"Wubrix" wubrix-hack --root' "--window-id" "--fps" "--delay" "--help" "wubrix(1)"
 
 xml=$ROOT/share/xscreensaver/config/wubrix-hack.xml
 [ -f "$xml" ] || fail "no settings description for XScreenSaver"
@@ -56,6 +61,14 @@ grep -q '<screensaver name="wubrix-hack"' "$xml" || fail "the description names 
 grep -qF 'wubrix /c' "$xml" || fail "the description does not point to wubrix /c"
 grep -q '_label="Wubrix"' "$xml" || fail "the description is not labelled Wubrix"
 grep -q '<command arg="--root"/>' "$xml" || fail "the description does not run the hack with --root"
+# Every option that the settings dialog may give is one the hack takes:
+# all of them before --version, which the hack answers only when all before
+# it were good.
+mapfile -t options < <(grep -o 'arg\(-set\|-unset\)\?="[^"]*"' "$xml" | sed 's/^[^"]*"//; s/"$//; s/%/1000/')
+[ "${#options[@]}" -ge 10 ] || fail "the description offers only ${#options[@]} options"
+# shellcheck disable=SC2068
+"$ROOT/bin/wubrix-hack" ${options[@]} --version >/dev/null 2>"$WORK/options.err" ||
+    fail "the hack refuses an option of its description: $(head -1 "$WORK/options.err")"
 
 need import
 start_x 320x240
