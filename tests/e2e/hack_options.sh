@@ -10,17 +10,7 @@
 need import
 need xprop
 start_x 800x600
-# Only the bass player (38 x 47) in the profile.
-fresh_profile <<'INI'
-[ScreenSaver.Wubrix]
-Speed=1
-Bass=1
-Drums=0
-Wubrix=0
-Guitar=0
-Keyboard=0
-Names=0
-INI
+bass_only_profile
 cp "$INI" "$WORK/profile.before"
 
 own_window() { OWN=$(xdotool search --name '^wubrix-hack$' 2>/dev/null | head -1); [ -n "$OWN" ]; }

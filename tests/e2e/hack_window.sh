@@ -47,15 +47,7 @@ wait_end 3 "$HACK_PID" || fail "the hack did not end on SIGTERM"
 ended_by_sigterm || fail "the hack ended with $CODE after SIGTERM, not by the signal"
 
 # -window-id in hex, with the saver's settings: only the bass player shown.
-fresh_profile <<'INI'
-[ScreenSaver.Wubrix]
-Bass=1
-Drums=0
-Wubrix=0
-Guitar=0
-Keyboard=0
-Names=0
-INI
+bass_only_profile
 echo "resize 400x300" >&4
 spawn "$HACK" -window-id "$(printf '0x%x' "$WID")"
 HACK_PID=$LAST

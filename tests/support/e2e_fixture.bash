@@ -179,6 +179,18 @@ fresh_profile() {
     text=$(cat)
     [ -z "$text" ] || printf '%s\n' "$text" >"$INI"
 }
+# A fresh profile that shows the bass player (38 x 47 pixels) alone.
+bass_only_profile() {
+    fresh_profile <<'INI'
+[ScreenSaver.Wubrix]
+Bass=1
+Drums=0
+Wubrix=0
+Guitar=0
+Keyboard=0
+Names=0
+INI
+}
 # A fresh profile that turns protection on, with the password $1 stored
 # when one is given.
 protected_profile() {
