@@ -16,6 +16,7 @@ JOBS ?= $(shell nproc)
 RUN_PACKAGES = cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev \
   fonts-liberation2 binutils-mingw-w64-x86-64 zlib1g-dev libx11-dev \
   libxext-dev libxrandr-dev libxcomposite-dev libxdamage-dev libx11-xcb-dev libxcb-shm0-dev libxcb-randr0-dev \
+  libxcb-composite0-dev libxcb-shape0-dev libxcb-xfixes0-dev \
   libxkbcommon-dev
 # ... and what the tests, the sanitizer and fuzz builds and the README's
 # pictures add.

@@ -10,6 +10,9 @@ install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" --build \"${CMAKE_BIN
 install(TARGETS wubrix wubrix-hack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The private modules, where the programs' RUNPATH names them.
 install(TARGETS wubrix_sdl wubrix_truetype LIBRARY DESTINATION ${MODULE_INSTALL_DIR})
+install(TARGETS wubrix_guardian RUNTIME DESTINATION ${MODULE_INSTALL_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides RENAME wubrix
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 set_target_properties(wubrix wubrix-hack PROPERTIES INSTALL_RPATH "${MODULE_INSTALL_RPATH}")
 
 # The help file goes to share/wubrix/ (saver/resources/resources.cmake), where the

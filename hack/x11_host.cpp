@@ -206,6 +206,9 @@ uint32_t Now() {
 
 // What an X event means for the run; true when the run ends.
 bool HandleXEvent(const xcb_generic_event_t &e) {
+    // What another client sends counts for nothing (a window's DestroyNotify
+    // would end the run), but the window manager's word to close it.
+    if ((e.response_type & 0x80) && (e.response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
     switch (e.response_type & 0x7F) {
     case 0: OnError(reinterpret_cast<const xcb_generic_error_t &>(e).error_code); return WindowGone;
     case XCB_CONFIGURE_NOTIFY: {

@@ -42,6 +42,13 @@ enum class Showing { Cover, Windows };
 // when none can run, which the one that failed has said on stderr; Start
 // then runs as without a display.
 const Backend *ChooseBackend(Showing showing);
+// Run mode on an X display is held by the guardian (wubrix-guardian, in
+// the program's library folder): the process becomes it, and it starts
+// the program again, with these arguments, to draw and ask. Returns when
+// the process is that child, when there is no X display, or when the
+// guardian cannot be started (said on stderr). A second copy of run mode
+// ends here, with 0.
+void GuardRunMode(char **argv);
 // The desktop shows the icon (32 x 32) for each of the program's windows.
 void SetProgramIcon(HICON icon);
 

@@ -58,17 +58,9 @@ std::vector<std::string> SearchFolders() {
 }
 
 void *Load(const char *file, const char *entry) {
-    std::string path;
-    for (const std::string &folder : SearchFolders())
-        if (access((folder + "/" + file).c_str(), F_OK) == 0) {
-            path = folder + "/" + file;
-            break;
-        }
+    const std::string path = LibraryFile(file);
     const char *name = program_invocation_short_name;
-    if (path.empty()) {
-        std::fprintf(stderr, "%s: %s is missing from the program's library folder\n", name, Printable(file).c_str());
-        return nullptr;
-    }
+    if (path.empty()) return nullptr;
     void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         std::fprintf(stderr, "%s: cannot load %s\n", name, Printable(dlerror()).c_str());
@@ -88,6 +80,14 @@ void *Load(const char *file, const char *entry) {
 }
 
 }  // namespace
+
+std::string LibraryFile(const char *file) {
+    for (const std::string &folder : SearchFolders())
+        if (access((folder + "/" + file).c_str(), F_OK) == 0) return folder + "/" + file;
+    std::fprintf(stderr, "%s: %s is missing from the program's library folder\n", program_invocation_short_name,
+                 Printable(file).c_str());
+    return "";
+}
 
 void *ModuleEntry(const char *file, const char *entry) {
     static std::map<std::string, void *> loaded;

@@ -17,6 +17,7 @@
 #include "system/resource.h"
 #include "system/system_shared.h"
 #include "testing.h"
+#include "guardian/wire.h"
 
 namespace plat {
 
@@ -58,10 +59,13 @@ int OpenLockFolder() {
 
 // A copy that holds the lock is running; the kernel lets go of it when a
 // copy ends, however it ends.
-bool TakeInstanceLock() {
+bool TakeInstanceLock(bool keptAcrossExec) {
+    if (g_lockFd >= 0) return true;
+    // A saver that its guardian started runs under the guardian's lock.
+    if (const char *socket = std::getenv(guardian::kSocketVariable); socket && *socket) return true;
     int folder = OpenLockFolder();
     if (folder < 0) return true;  // cannot tell: behave as the only copy
-    g_lockFd = openat(folder, "instance.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    g_lockFd = openat(folder, "instance.lock", O_RDWR | O_CREAT | O_NOFOLLOW | (keptAcrossExec ? 0 : O_CLOEXEC), 0600);
     close(folder);
     if (g_lockFd < 0) return true;
     if (flock(g_lockFd, LOCK_EX | LOCK_NB) == 0) return true;

@@ -1,7 +1,8 @@
-// The Xlib backend's table: the display and the cover, presenting, the
-// clocks, the pointer, the hold on the input and the bell. The cover is
-// shown when the backend is chosen, before the program loads anything; the
-// platform's top-levels are all drawn in the surface that it shows.
+// The Xlib backend's table: the display and the window drawn in,
+// presenting, the clocks, the pointer and the bell. The guardian that
+// started the program holds the screen and the input; the backend draws
+// in the window it gives, and the platform's top-levels are all drawn in
+// the surface that it shows.
 #include "x11/x11_backend.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "x11_guardian.h"
 #include "x11_private.h"
 #include "x11/x11_present.h"
 #include "backend/printable.h"
@@ -40,18 +42,18 @@ bool Open(int *width, int *height, char *err, int errSize) {
     return true;
 }
 
+// The end of the program by its own choice: the guardian lets go of the
+// screen once the process has ended.
 void Close() {
-    HoldInput(false);
+    TellGuardian(guardian::Said::Unlocked);
     RemoveQuitSignals();
     PresenterClose();
     Disconnect();
     LastPixels = nullptr;
 }
 
-// The full-screen window is the cover; the others are drawn inside it.
-void ShowWindow(const TopLevel &top) {
-    if (top.fullScreen) RestoreCover();
-}
+// The guardian's cover shows all the time; every window is drawn inside it.
+void ShowWindow(const TopLevel &) {}
 
 void HideWindow(uint16_t) {}
 
@@ -62,9 +64,6 @@ void Present(const uint8_t *pixels, int pitch, const uint32_t *palette, const Re
     if (!Drawn) return;
     PresentRects(Drawn, pixels, pitch, palette, SurfaceWidth, SurfaceHeight, rects, count, OriginX, OriginY, Scale);
     PresenterFlush();
-    // The look at the focus goes with the present; when none is due there
-    // is nothing to write and no system call.
-    AskFocusIfDue(NowMs());
     if (!xcb_flush(Xcb)) ConnectionLost();
 }
 
@@ -91,9 +90,21 @@ void SetPointer(int x, int y) {
     XFlush(Dpy);
 }
 
-void SetPointerVisible(bool visible) { HideCoverPointer(!visible); }
+void SetPointerVisible(bool visible) { TellGuardian(guardian::Said::Pointer, !visible); }
 
-bool GrabInput(bool on) { return HoldInput(on); }
+// The guardian holds the input from the start; it says when it cannot.
+// Xwayland's grabs hold its X clients alone: the compositor's own go on
+// getting the keys, and the compositor may move the keyboard away.
+bool GrabInput(bool on) {
+    static bool toldNoLock;
+    if (on && Xwayland && !toldNoLock) {
+        std::fprintf(stderr,
+                     "wubrix: on Xwayland the password prompt does not lock the session; "
+                     "use the desktop's own lock for that\n");
+        toldNoLock = true;
+    }
+    return true;
+}
 
 void Beep() {
     XBell(Dpy, 0);
@@ -137,7 +148,8 @@ namespace plat {
 
 const Backend *X11CoverBackend() {
     const char *display = std::getenv("DISPLAY");
-    if (!display || !*display || !x11::Connect()) return nullptr;
+    const char *socket = std::getenv(guardian::kSocketVariable);
+    if (!display || !*display || !socket || !*socket || !x11::Connect()) return nullptr;
     return &x11::kBackend;
 }
 

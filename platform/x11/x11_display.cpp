@@ -1,7 +1,7 @@
 // The X connection: its error handlers, the primary monitor's place on the
-// screen, and the cover made as soon as the connection is open
-// (x11_cover.cpp). A protocol error is logged and the program carries on;
-// a lost connection ends it at once. The connection's events are read
+// screen, and the window drawn in, in the guardian's cover, as soon as the
+// connection is open. A protocol error is logged (a repeated one counted)
+// and the program carries on; a lost connection ends it at once. The connection's events are read
 // through XCB (x11_events.cpp), so that Xlib's flushes write and read
 // nothing more.
 #include "x11_private.h"
@@ -9,7 +9,6 @@
 #include "backend/lock_policy.h"
 
 #include <X11/Xutil.h>
-#include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xrandr.h>
 #include <signal.h>
 #include <unistd.h>
@@ -21,6 +20,8 @@
 #include <string>
 
 #include "backend/display_scale.h"
+#include "guardian/error_tally.h"
+#include "x11_guardian.h"
 
 namespace plat::x11 {
 
@@ -34,11 +35,20 @@ int RandrEventBase = -1;
 
 namespace {
 
+guardian::ErrorTally Errors;
+
 void LogError(int code, int request, int minor, unsigned long resource) {
+    if (resource && resource == Lost) return;
+    unsigned long since = 0;
+    if (!Errors.Count(uint8_t(code), uint8_t(request), uint16_t(minor), NowMs(), &since)) return;
     char text[160];
     XGetErrorText(Dpy, code, text, sizeof text);
-    std::fprintf(stderr, "wubrix: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text, request, minor,
-                 resource);
+    if (since)
+        std::fprintf(stderr, "wubrix: X error %s (request %d.%d) came %lu more times in the last minute\n", text,
+                     request, minor, since);
+    else
+        std::fprintf(stderr, "wubrix: X error ignored: %s (request %d.%d, resource 0x%lx); repeats are counted\n", text,
+                     request, minor, resource);
 }
 
 // Errors of requests that have a reply come to Xlib; the others come with
@@ -123,51 +133,31 @@ bool Connect() {
         RandrEventBase = -1;
     FindPrimary();
     Xwayland = IsXwayland();
-    int eventBase;
-    ::Window overlay = 0;
-    // The compositor of a Wayland session shows each X window as a surface
-    // of its own, but never the overlay: there the cover itself is drawn in.
-    if (!Xwayland && XCompositeQueryExtension(Dpy, &eventBase, &errorBase) &&
-        XCompositeQueryVersion(Dpy, &major, &minor) && (major > 0 || minor >= 3))
-        overlay = XCompositeGetOverlayWindow(Dpy, Root);
-    // Windows that come above the cover, and the screen's own changes.
-    XSelectInput(Dpy, Root, SubstructureNotifyMask | StructureNotifyMask);
-    // The invisible cursor, from an empty 1 x 1 bitmap. Both are asked of
-    // the server through XCB: Xlib's XCreatePixmap and XCreatePixmapCursor
-    // would load libXcursor to match bitmaps against the cursor theme,
-    // which reads ~/.Xdefaults over and over.
-    xcb_pixmap_t empty = xcb_generate_id(Xcb);
-    xcb_create_pixmap(Xcb, 1, empty, Root, 1, 1);
-    xcb_gcontext_t clear = xcb_generate_id(Xcb);
-    const uint32_t zero = 0;  // a new pixmap's contents are undefined
-    xcb_create_gc(Xcb, clear, empty, XCB_GC_FOREGROUND, &zero);
-    const xcb_rectangle_t pixel{0, 0, 1, 1};
-    xcb_poly_fill_rectangle(Xcb, empty, clear, 1, &pixel);
-    xcb_free_gc(Xcb, clear);
-    xcb_cursor_t blank = xcb_generate_id(Xcb);
-    xcb_create_cursor(Xcb, blank, empty, empty, 0, 0, 0, 0, 0, 0, 0, 0);
-    xcb_free_pixmap(Xcb, empty);
-    MakeCover(overlay, blank);
+    if (!GuardianOpen()) {
+        std::fprintf(stderr, "wubrix: run mode on X needs its guardian (wubrix-guardian), which did not start it\n");
+        Disconnect();
+        return false;
+    }
     XFlush(Dpy);
     return true;
 }
 
-// The server destroys the windows, the overlay's hold, the cursor and the
-// grabs of a client that goes, after it has gone: the program waits for
-// none of it (a full-screen window's destruction repaints the screen).
+// The server destroys the window of a client that goes, after it has gone:
+// the program waits for none of it.
 void Disconnect() {
     if (!Dpy) return;
     XCloseDisplay(Dpy);
     Dpy = nullptr;
     Xcb = nullptr;
-    ForgetCover();
+    ForgetWindow();
+    GuardianClose();
     Root = 0;
     SurfaceWidth = SurfaceHeight = 0;
 }
 
 void ScreenChanged() {
     FindPrimary();
-    RestoreCover();
+    FitWindow();
 }
 
 }  // namespace plat::x11

@@ -1,10 +1,13 @@
-// Input from the X server, and the signals that ask the program to end.
-// The connection's events are read through XCB as soon as the connection
-// has something: the wait sleeps on the quit signals and the connection
-// together. An idle saver is woken by its ticks alone, since the server
-// owes it nothing for a tick's presents; input, and whatever another
-// client does to the cover, is answered at once. A quit signal ends the
-// program from the wait.
+// Input from the guardian, the connection's own events, and the signals
+// that ask the program to end. The wait sleeps on the quit signals, the
+// connection and the guardian's socket together, and reads each as soon
+// as it has something. An idle saver is woken by its ticks alone, since
+// the server owes it nothing for a tick's presents; input is answered at
+// once. Input comes only from the guardian, which holds it: the
+// connection's own input events (another client's XSendEvent to the
+// window, since the window asks for none) are dropped, and so is every
+// event that another client sent. A quit signal ends the program from
+// the wait.
 #include "x11_private.h"
 
 #include <X11/Xutil.h>
@@ -19,6 +22,7 @@
 
 #include "backend/quit_signals.h"
 #include "x11/x11_present.h"
+#include "x11_guardian.h"
 #include "x11_input.h"
 
 namespace plat::x11 {
@@ -35,7 +39,15 @@ bool FocusReported = false;
 // on the window lately.
 constexpr int kPresenterSleep = 100;  // ms
 
-void Keep(const xcb_generic_event_t *e) { KeepEvent(*e); }
+bool Sent = false;  // the guardian heard that the saver reads its input
+
+// Keeps an event read from the connection: no input (it comes from the
+// guardian), and nothing another client sent.
+void Keep(const xcb_generic_event_t *e) {
+    const uint8_t type = e->response_type;
+    if ((type & 0x80) || (type >= XCB_KEY_PRESS && type <= XCB_FOCUS_OUT)) return;
+    KeepEvent(*e);
+}
 
 // Takes what XCB has already read (by a flush or a reply's wait).
 void TakeRead() {
@@ -100,7 +112,7 @@ bool Translate(const xcb_generic_event_t &e, InputEvent *ev) {
         ReportError(reinterpret_cast<const xcb_generic_error_t &>(e));
         return false;
     }
-    if (WatchCover(e)) return false;
+    if (WatchWindow(e)) return false;
     if (RandrEventBase >= 0 && type == RandrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY) {
         UpdateScreenSize(reinterpret_cast<const xcb_randr_screen_change_notify_event_t &>(e));
         ScreenChanged();
@@ -135,8 +147,7 @@ bool Translate(const xcb_generic_event_t &e, InputEvent *ev) {
     case XCB_FOCUS_IN: {
         // The first focus activates the saver; later ones come from the
         // hold taking the focus back.
-        const auto &f = reinterpret_cast<const xcb_focus_in_event_t &>(e);
-        if (f.event != Cover || FocusReported) return false;
+        if (FocusReported) return false;
         FocusReported = true;
         ev->kind = kFocusIn;
         return true;
@@ -146,14 +157,11 @@ bool Translate(const xcb_generic_event_t &e, InputEvent *ev) {
     }
 }
 
-// Run mode has nothing to save: the input is let go at once and the
-// program ends. The windows, the cursor and the shared segments go with
+// Run mode has nothing to save: the program ends (the guardian holds the
+// screen and the input, and ends or starts another saver). The windows, the cursor and the shared segments go with
 // the connection, the surface with the process; clearing, detaching or a
 // goodbye to the server would only make the end later.
-[[noreturn]] void EndBySignal() {
-    HoldInput(false);  // flushed
-    _exit(0);
-}
+[[noreturn]] void EndBySignal() { _exit(0); }
 
 }  // namespace
 
@@ -169,6 +177,10 @@ uint32_t NowMs() {
 }
 
 bool WaitEvent(InputEvent *ev, const uint32_t *deadline) {
+    if (!Sent) {
+        TellGuardian(guardian::Said::Ready);
+        Sent = true;
+    }
     for (;;) {
         if (TakeQuitSignal()) EndBySignal();
         TakeRead();
@@ -181,20 +193,23 @@ bool WaitEvent(InputEvent *ev, const uint32_t *deadline) {
         }
         uint32_t now = NowMs();
         const int untilDeadline = deadline ? std::max(0, int(TimeUntil(*deadline, now))) : -1;
-        int sleepMs = untilDeadline;
-        if (unsigned held = KeepHold(now, &sleepMs)) {
+        const int sleepMs = untilDeadline;
+        if (unsigned held = TakeRefusal()) {
             *ev = InputEvent{};
             ev->kind = InputEvent::InputRefused;
             ev->time = now;
             ev->held = held;
             return true;
         }
-        pollfd p[3] = {
-            {QuitSignalFd(), POLLIN, 0}, {xcb_get_file_descriptor(Xcb), POLLIN, 0}, {PresenterFd(), POLLIN, 0}};
-        const bool presenter = p[2].fd >= 0 && (sleepMs < 0 || sleepMs > kPresenterSleep || PresenterAlert());
-        const int ready = poll(p, presenter ? 3 : 2, sleepMs);
-        if (ready > 0 && (p[1].revents || (presenter && p[2].revents))) {
-            if (presenter && p[2].revents) PresenterRead();
+        pollfd p[4] = {{QuitSignalFd(), POLLIN, 0},
+                       {xcb_get_file_descriptor(Xcb), POLLIN, 0},
+                       {GuardianFd(), POLLIN, 0},
+                       {PresenterFd(), POLLIN, 0}};
+        const bool presenter = p[3].fd >= 0 && (sleepMs < 0 || sleepMs > kPresenterSleep || PresenterAlert());
+        const int ready = poll(p, presenter ? 4 : 3, sleepMs);
+        if (ready > 0 && (p[1].revents || p[2].revents || (presenter && p[3].revents))) {
+            if (p[2].revents) ReadGuardian();
+            if (presenter && p[3].revents) PresenterRead();
             if (p[1].revents) ReadConnection();
             continue;
         }
@@ -208,7 +223,7 @@ void InstallQuitSignals() { plat::InstallQuitSignals(); }
 
 void RemoveQuitSignals() {
     plat::RemoveQuitSignals();
-    FocusReported = PointerSeen = false;
+    FocusReported = PointerSeen = Sent = false;
     ForgetEvents();
 }
 

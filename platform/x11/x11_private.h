@@ -1,6 +1,6 @@
 // What the files of the Xlib backend share: the connection, the primary
-// monitor's place on the screen and the event pump; the cover and the hold
-// on the input are x11_cover.h's.
+// monitor's place on the screen and the event pump; the window drawn in is
+// x11_window.h's, the guardian that holds the screen x11_guardian.h's.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@ constexpr InputEvent::Kind kFocusIn = InputEvent::FocusIn;
 
 #include <X11/Xlib-xcb.h>
 
-#include "x11_cover.h"
+#include "x11_window.h"
 
 namespace plat::x11 {
 
@@ -31,7 +31,8 @@ extern int Scale;
 extern int SurfaceWidth, SurfaceHeight;
 
 // x11_display.cpp: the connection and its error handlers.
-// Connects and shows the cover; false without a display.
+// Connects and draws in the guardian's window; false without a display or
+// without a guardian.
 bool Connect();
 void Disconnect();
 // Says that the display is gone and ends the program.
@@ -53,7 +54,7 @@ uint32_t NowMs();
 namespace plat::x11 {
 
 // The pointer on the X screen as the last event or warp left it; exact
-// while the pointer is grabbed, since every move then comes to the cover.
+// while the guardian holds the pointer, since it hands over every move.
 extern int PointerX, PointerY;
 // A pointer event has come. Xwayland knows where the pointer is only once
 // the compositor has put it over one of its windows, and tells the
@@ -62,8 +63,8 @@ extern bool PointerSeen;
 // A point of the X screen on the surface, clamped to it (a pointer on
 // another monitor counts at the surface's nearest edge).
 void ToSurface(int x, int y, int *sx, int *sy);
-// x11_backend.cpp: draws a part of the cover (X screen coordinates) again
-// from the last presented surface.
+// x11_backend.cpp: draws a part of the window (X screen coordinates)
+// again from the last presented surface.
 void Represent(int x, int y, int width, int height);
 
 // x11_events.cpp.

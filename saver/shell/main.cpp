@@ -57,6 +57,7 @@ int main(int argc, char **argv) {
     }
     bool runMode = IsRunCommandLine(commandLine.c_str());
     if (runMode) plat::KeepMemoryPrivate();
+    if (runMode) plat::GuardRunMode(argv);
     HINSTANCE previous = 0;
     const plat::Backend *backend = plat::ChooseBackend(runMode ? plat::Showing::Cover : plat::Showing::Windows);
     HINSTANCE instance = plat::Start(backend, wubrix_res, wubrix_res_size, runMode ? &previous : nullptr);

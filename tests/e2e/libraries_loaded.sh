@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# What each run loads: the saver on an X display maps neither the SDL
-# backend's module nor SDL, fontconfig or FreeType, nor libXcursor, nor the
-# TrueType rasteriser, not even with its prompt up: a child process made
-# the prompt's fonts at the start, and it has gone, leaving the saver no
-# child. The settings load the SDL backend and the rasteriser (fontconfig
+# What each run loads: the saver on an X display (the guardian's child,
+# which draws and asks) maps neither the SDL backend's module nor SDL,
+# fontconfig or FreeType, nor libXcursor, nor the TrueType rasteriser, not
+# even with its prompt up: a child process made the prompt's fonts at the
+# start, and it has gone, leaving the saver no child. The guardian maps
+# none of them, nor Xlib. The settings load the SDL backend and the rasteriser (fontconfig
 # and FreeType); no run loads HarfBuzz, as no text is shaped. The hack
 # loads none of them.
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
@@ -28,11 +29,14 @@ NEVER=(/libSDL2_ttf /libharfbuzz)
 start_x 800x600
 protected_profile Secret
 start_saver
-maps_none "$PID" "the saver on X" "${SDL[@]}" "${NEVER[@]}"
+saver=$(pgrep -P "$PID")
+[ "$(wc -w <<<"$saver")" = 1 ] || fail "the guardian does not have one child: $saver"
+maps_none "$PID" "the guardian" "${SDL[@]}" "${NEVER[@]}" /libX11.so
+maps_none "$saver" "the saver on X" "${SDL[@]}" "${NEVER[@]}"
 xdotool key a
 wait_for dialog_up 5 || fail "no prompt after a key"
-maps_none "$PID" "the saver's prompt" "${SDL[@]}" "${NEVER[@]}"
-children=$(pgrep -P "$PID")
+maps_none "$saver" "the saver's prompt" "${SDL[@]}" "${NEVER[@]}"
+children=$(pgrep -P "$saver")
 [ -z "$children" ] || fail "the saver has child processes: $(ps -o pid,stat,args -p "$children")"
 xdotool type --delay 40 Secret
 xdotool key Return

@@ -1,5 +1,5 @@
 /* A second X client for the end-to-end scripts, and a reader of another
-   process's memory. Compiled by the scripts themselves (cc, libX11, libXfixes, libXtst).
+   process's memory. Compiled by the scripts themselves (cc, libX11, libXcomposite, libXfixes, libXtst).
 
    probe watch SECONDS     a window of its own, mapped and given the focus:
                            counts the key presses and button presses it
@@ -19,10 +19,17 @@
                            notification is) or "managed"; prints its id, keeps
                            it for SECONDS
    probe flood COUNT       types COUNT keys through XTest as fast as the X
-                           server takes them, a Return after every 50 */
+                           server takes them, a Return after every 50
+   probe send TEXT         sends TEXT and a Return as key presses and
+                           releases, a click of each button and pointer
+                           moves, with XSendEvent, to every window of
+                           another client on the root and in the
+                           compositing overlay and to their children;
+                           prints "sent N windows" */
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -198,6 +205,78 @@ static int Flood(int count) {
     return 0;
 }
 
+/* One key, button or move event sent to w, as another client can. */
+static void SendInput(Display *d, Window w, int type, unsigned detail, unsigned state) {
+    XEvent e;
+    memset(&e, 0, sizeof e);
+    XKeyEvent *k = &e.xkey; /* keys, buttons and moves share the layout */
+    k->type = type;
+    k->display = d;
+    k->window = w;
+    k->root = DefaultRootWindow(d);
+    k->x = k->y = k->x_root = k->y_root = 200;
+    k->time = CurrentTime;
+    k->same_screen = True;
+    k->keycode = detail;
+    k->state = state;
+    long mask = type == KeyPress        ? KeyPressMask
+                : type == KeyRelease    ? KeyReleaseMask
+                : type == ButtonPress   ? ButtonPressMask
+                : type == ButtonRelease ? ButtonReleaseMask
+                                        : PointerMotionMask;
+    XSendEvent(d, w, True, mask, &e);
+    XSendEvent(d, w, False, 0, &e); /* to the window's own client */
+}
+
+static void SendAll(Display *d, Window w, const char *text) {
+    for (const char *c = text; *c; c++) {
+        KeySym sym = XStringToKeysym((char[]){*c, 0});
+        KeyCode code = XKeysymToKeycode(d, sym);
+        unsigned state = *c >= 'A' && *c <= 'Z' ? ShiftMask : 0;
+        SendInput(d, w, KeyPress, code, state);
+        SendInput(d, w, KeyRelease, code, state);
+    }
+    KeyCode enter = XKeysymToKeycode(d, XK_Return);
+    SendInput(d, w, KeyPress, enter, 0);
+    SendInput(d, w, KeyRelease, enter, 0);
+    for (unsigned b = 1; b <= 3; b++) {
+        SendInput(d, w, ButtonPress, b, 0);
+        SendInput(d, w, ButtonRelease, b, 0);
+    }
+    for (int i = 0; i < 5; i++) SendInput(d, w, MotionNotify, 0, 0);
+}
+
+/* The windows under parent (two levels), each sent the input. */
+static int SendTree(Display *d, Window parent, const char *text, int depth) {
+    Window r, p, *children = NULL;
+    unsigned n = 0;
+    int count = 0;
+    if (!parent || !XQueryTree(d, parent, &r, &p, &children, &n)) return 0;
+    for (unsigned i = 0; i < n; i++) {
+        SendAll(d, children[i], text);
+        count++;
+        if (depth > 1) count += SendTree(d, children[i], text, depth - 1);
+    }
+    if (children) XFree(children);
+    return count;
+}
+
+static int Send(const char *text) {
+    Display *d = Open();
+    int count = SendTree(d, DefaultRootWindow(d), text, 2);
+    int event, error;
+    if (XCompositeQueryExtension(d, &event, &error)) {
+        Window overlay = XCompositeGetOverlayWindow(d, DefaultRootWindow(d));
+        SendAll(d, overlay, text);
+        count += 1 + SendTree(d, overlay, text, 2);
+        XCompositeReleaseOverlayWindow(d, DefaultRootWindow(d));
+    }
+    XSync(d, False);
+    printf("sent %d windows\n", count);
+    XCloseDisplay(d);
+    return 0;
+}
+
 int main(int argc, char **argv) {
     if (argc == 3 && strcmp(argv[1], "watch") == 0) return Watch(atof(argv[2]));
     if (argc == 3 && strcmp(argv[1], "hold") == 0) return Hold(atof(argv[2]));
@@ -206,8 +285,9 @@ int main(int argc, char **argv) {
     if (argc == 4 && strcmp(argv[1], "scan") == 0) return Scan(argv[2], argv[3]);
     if (argc == 4 && strcmp(argv[1], "window") == 0) return MapAbove(argv[2], atof(argv[3]));
     if (argc == 3 && strcmp(argv[1], "flood") == 0) return Flood(atoi(argv[2]));
+    if (argc == 3 && strcmp(argv[1], "send") == 0) return Send(argv[2]);
     fprintf(stderr,
             "usage: probe watch SECONDS | hold SECONDS | close WINDOW | cursor | scan PID TEXT |"
-            " window override|managed SECONDS | flood COUNT\n");
+            " window override|managed SECONDS | flood COUNT | send TEXT\n");
     return 2;
 }

@@ -14,7 +14,9 @@ namespace plat {
 void UseBackend(const Backend *backend);
 const Backend *CurrentBackend();
 // The instance lock: false when another copy of the program holds it.
-bool TakeInstanceLock();
+// Kept across exec when asked (the guardian holds it then), and not taken
+// by a saver that its guardian started.
+bool TakeInstanceLock(bool keptAcrossExec = false);
 void ReleaseInstanceLock();
 HINSTANCE ModuleInstance();
 // The folder of the program's files: $XDG_CONFIG_HOME/wubrix, or
@@ -30,5 +32,9 @@ bool MakeFolders(const std::string &folder);
 // is missing, damaged or of another version, which it then says in one
 // line on stderr. Loaded once; later calls return the same entry.
 void *ModuleEntry(const char *file, const char *entry);
+// The whole path of a file in the program's library folder (a module, or
+// the guardian program beside them); empty when it is not there, which is
+// said on stderr.
+std::string LibraryFile(const char *file);
 
 }  // namespace plat

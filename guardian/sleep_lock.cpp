@@ -1,5 +1,5 @@
 // The sleep lock that xss-lock passes, let go once the screen is locked.
-#include "x11_sleep_lock.h"
+#include "sleep_lock.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace plat::x11 {
+namespace guardian {
 
 namespace {
 bool Released = false;
@@ -27,4 +27,4 @@ void ReleaseSleepLock() {
     if (valid && fcntl(int(fd), F_GETFD) != -1) close(int(fd));
 }
 
-}  // namespace plat::x11
+}  // namespace guardian

@@ -3,7 +3,7 @@
 // XSS_SLEEP_LOCK_FD, and the suspend waits until the locker closes it.
 #pragma once
 
-namespace plat::x11 {
+namespace guardian {
 
 // Closes that descriptor, once a process, and takes it out of the
 // environment: called when the screen is covered and the input first
@@ -11,4 +11,4 @@ namespace plat::x11 {
 // when it names no open descriptor above the standard three.
 void ReleaseSleepLock();
 
-}  // namespace plat::x11
+}  // namespace guardian

@@ -1,0 +1,53 @@
+// What an event from the X server means for the lock, judged from the
+// windows the guardian keeps and nothing else, so that recorded events
+// test it without a server. Every event another client sent (the
+// send-event bit) means nothing: only the server's own count.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+
+namespace guardian {
+
+struct Windows {
+    xcb_window_t root = 0;
+    xcb_window_t overlay = 0;        // the compositing overlay, or 0
+    xcb_window_t cover = 0;          // on the root: holds the focus
+    xcb_window_t drawn = 0;          // where the saver draws a child: the cover, or one in the overlay
+    xcb_window_t saver = 0;          // the saver's window in drawn, once it said which
+    uint16_t width = 0, height = 0;  // the screen's
+    int shapeEvent = -1, randrEvent = -1, xfixesEvent = -1;  // event bases, -1 without the extension
+    xcb_atom_t compositorSelection = 0;                      // _NET_WM_CM_S<screen>
+    // The server is Xwayland: the compositor's window manager places, frames
+    // and stacks the cover, a full-screen window of its own.
+    bool xwayland = false;
+};
+
+enum class Act {
+    None,
+    Input,       // real input: handed to the saver
+    Error,       // a protocol error: counted
+    Reset,       // window: back to its place, size, shape and background, mapped and raised
+    Remake,      // window was destroyed: made anew, the input taken again
+    Replace,     // window went into another parent: a fresh one takes its place
+    Raise,       // another window came above on the root: the cover's raised, the input looked at
+    RaiseDrawn,  // another window came above among the overlay's children
+    RaiseSaver,  // another window came above the saver's in drawn
+    RedoSaver,   // the saver's window was moved, unmapped or taken away: it makes another
+    Retake,      // the focus left the cover: the focus and the grabs taken again
+    Focused,     // the cover has the focus
+    Screen,      // the screen's size changed
+    Compositor,  // the compositing manager's selection changed hands
+    FullScreen,  // under Xwayland the cover was mapped: its full-screen state is asked for again
+};
+
+struct Judgement {
+    Act act = Act::None;
+    xcb_window_t window = 0;
+    bool retake = false;  // the grabs are to be taken again as well
+};
+
+Judgement Judge(const Windows &w, const xcb_generic_event_t &e);
+
+}  // namespace guardian
