@@ -44,6 +44,9 @@ namespace {
 
 constexpr int kSegments = 8;
 constexpr size_t kSegmentBytes = 128 * 1024;
+// A rectangle that fits a segment is one put (a tick's figure); larger
+// ones go in tiles of this many device pixels square.
+constexpr int kTile = 64;
 // One put in this many asks for the completion event.
 constexpr int kAskEvery = 4;
 
@@ -93,7 +96,7 @@ struct Put {
     int x, y, width, height;
 };
 std::deque<Put> Puts;
-constexpr size_t kPutsKept = 1024;  // should the server never report them
+constexpr size_t kPutsKept = 4096;  // should the server never report them
 std::vector<Rect> Foreign;          // damage of other clients, read and not yet put right
 // Once another client has drawn on the window, the wait hears of the
 // presenter's connection at once for a while: the drawing of an attack is
@@ -317,12 +320,6 @@ void FillBoxes(xcb_drawable_t to, const xcb_rectangle_t *boxes, int n) {
 void PutBand(xcb_drawable_t to, const uint8_t *pixels, int pitch, const uint32_t *palette, const Rect &r, int dx,
              int dy, int scale) {
     const int w = r.width() * scale, h = r.height() * scale;
-    const uint8_t *from = pixels + size_t(r.top) * pitch + r.left;
-    if (AllBlack(from, pitch, palette, r.width(), r.height())) {
-        const xcb_rectangle_t box{int16_t(dx), int16_t(dy), uint16_t(w), uint16_t(h)};
-        FillBoxes(to, &box, 1);
-        return;
-    }
     uint32_t request;
     if (Segment *seg = UseShm ? FreeSegment() : nullptr) {
         ConvertIndices(pixels, pitch, palette, r, scale, reinterpret_cast<uint32_t *>(seg->addr), w);
@@ -363,6 +360,14 @@ void PutBand(xcb_drawable_t to, const uint8_t *pixels, int pitch, const uint32_t
         ConvertIndices(pixels, pitch, palette, r, scale, reinterpret_cast<uint32_t *>(q + 24), w);
     }
     Note(request, dx, dy, w, h);
+}
+
+// The surface's columns [from, to) of the rows [top, bottom), black.
+void FillRun(::Drawable to, int from, int till, int top, int bottom, int originX, int originY, int scale) {
+    if (from >= till) return;
+    const xcb_rectangle_t box{int16_t(originX + from * scale), int16_t(originY + top * scale),
+                              uint16_t((till - from) * scale), uint16_t((bottom - top) * scale)};
+    FillBoxes(xcb_drawable_t(to), &box, 1);
 }
 
 // The first request of a present reads what the server sent since the last.
@@ -451,18 +456,31 @@ void PresentRects(::Drawable to, const uint8_t *pixels, int pitch, const uint32_
                   const Rect *rects, int count, int originX, int originY, int scale) {
     if (!D) return;
     Begin(to, pixels, pitch, palette, width, height, originX, originY, scale);
-    const size_t rowBytes = size_t(4) * scale * scale;
+    const size_t pixelBytes = size_t(4) * scale * scale;
+    const int side = std::max(1, kTile / scale);
     for (int i = 0; i < count; ++i) {
         const Rect &r = rects[i];
         int left = std::max(r.left, 0), top = std::max(r.top, 0);
         int right = std::min(r.right, width), bottom = std::min(r.bottom, height);
         if (right <= left || bottom <= top) continue;
-        const int w = right - left;
-        const int band = std::max(1, int(kSegmentBytes / (rowBytes * w)));
+        // A large rectangle (a screen drawn again) goes in tiles, so that
+        // what is black in it is filled and only what shows is put, and a
+        // put writes little of a segment.
+        const bool whole = size_t(right - left) * size_t(bottom - top) * pixelBytes <= kSegmentBytes;
+        const int tile = whole ? right - left : std::min(right - left, side);
+        const int band = whole ? bottom - top : side;
         for (int y = top; y < bottom; y += band) {
-            const Rect rows{left, y, right, std::min(y + band, bottom)};
-            PutBand(xcb_drawable_t(to), pixels, pitch, palette, rows, originX + left * scale, originY + y * scale,
-                    scale);
+            const int end = std::min(y + band, bottom);
+            int black = left;  // the tiles from here to x are black: one fill
+            for (int x = left; x < right; x += tile) {
+                const Rect part{x, y, std::min(x + tile, right), end};
+                if (AllBlack(pixels + size_t(y) * pitch + x, pitch, palette, part.width(), part.height())) continue;
+                FillRun(to, black, x, y, end, originX, originY, scale);
+                PutBand(xcb_drawable_t(to), pixels, pitch, palette, part, originX + x * scale, originY + y * scale,
+                        scale);
+                black = part.right;
+            }
+            FillRun(to, black, right, y, end, originX, originY, scale);
         }
     }
 }

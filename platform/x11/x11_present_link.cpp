@@ -22,6 +22,7 @@ bool Ours = false;    // the socket's write side is ours, not XCB's
 uint32_t Sent = 0;    // the sequence number of the last request asked
 uint32_t Untold = 0;  // requests written that XCB has not counted yet
 std::vector<uint8_t> Out;
+constexpr size_t kHeld = 64 * 1024;
 constexpr size_t kEvent = 32;
 uint8_t In[64 * kEvent];
 size_t InHave = 0;
@@ -81,6 +82,9 @@ int Fd() { return Socket; }
 bool Lost() { return Gone || !Connection; }
 
 uint8_t *Request(uint8_t opcode, uint8_t data, size_t bytes, uint32_t *sequence) {
+    // Images through the connection are written as they come rather than
+    // held: a present of many stays within a few of them.
+    if (!Out.empty() && Out.size() + bytes > kHeld) Flush();
     Take();
     const size_t at = Out.size();
     Out.resize(at + bytes);
@@ -109,7 +113,7 @@ void Flush() {
         }
     }
     Out.clear();
-    if (Out.capacity() > 256 * 1024) Out.shrink_to_fit();  // a large band without shared memory
+    if (Out.capacity() > kHeld) Out.shrink_to_fit();
     // XCB counts them without writing anything, so that its own requests,
     // should it take the socket back, have their right numbers.
     if (Untold && Connection && !Gone) xcb_writev(Connection, nullptr, 0, Untold);

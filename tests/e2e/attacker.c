@@ -145,7 +145,10 @@ static int Raise(double seconds, double ms, Window parent) {
     return 0;
 }
 
-static int Change(double seconds, const char *how) {
+/* Changes each locker window, or draws on it as any client may. */
+static int Change(double seconds, const char *how, double ms) {
+    GC gc = XCreateGC(D, Root, 0, NULL);
+    XSetForeground(D, gc, 0x2468AC);
     int said = 0;
     double end = Now() + seconds;
     while (Now() < end) {
@@ -158,33 +161,14 @@ static int Change(double seconds, const char *how) {
                 XRectangle one = {0, 0, 1, 1};
                 XShapeCombineRectangles(D, v[i], ShapeBounding, 0, 0, &one, 1, ShapeSet, Unsorted);
             }
-        }
-        XSync(D, False);
-        Attacking(&said);
-        usleep(20000);
-    }
-    return 0;
-}
-
-/* Draws on the locker's windows themselves, as any client may. */
-static int Paint(double seconds, double ms, int background) {
-    GC gc = XCreateGC(D, Root, 0, NULL);
-    XSetForeground(D, gc, 0x2468AC);
-    int said = 0;
-    double end = Now() + seconds;
-    while (Now() < end) {
-        Window v[64];
-        int n = AllVictims(v, 64);
-        for (int i = 0; i < n; i++) {
-            if (background) {
+            if (!strcmp(how, "paint")) XFillRectangle(D, v[i], gc, 100, 100, 300, 300);
+            if (!strcmp(how, "background")) {
                 XSetWindowBackground(D, v[i], 0x2468AC);
                 XClearArea(D, v[i], 100, 100, 300, 300, False);
-            } else {
-                XFillRectangle(D, v[i], gc, 100, 100, 300, 300);
             }
         }
         XSync(D, False);
-        if (n) Attacking(&said);
+        Attacking(&said);
         usleep((useconds_t)(ms * 1000));
     }
     return 0;
@@ -242,8 +226,9 @@ int main(int argc, char **argv) {
         }
         return Raise(seconds, ms, Overlay);
     }
-    if (!strcmp(what, "paint") || !strcmp(what, "background")) return Paint(seconds, ms, !strcmp(what, "background"));
-    if (!strcmp(what, "move") || !strcmp(what, "resize") || !strcmp(what, "shape")) return Change(seconds, what);
+    if (!strcmp(what, "move") || !strcmp(what, "resize") || !strcmp(what, "shape") || !strcmp(what, "paint") ||
+        !strcmp(what, "background"))
+        return Change(seconds, what, ms);
     if (!strcmp(what, "kill")) return Kill();
     if (!strcmp(what, "pointer")) return HoldPointer(seconds);
     if (!strcmp(what, "composited")) {
