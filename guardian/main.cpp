@@ -26,6 +26,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include <string>
+#include <vector>
+
+#include "backend/printable.h"
 #include "cover.h"
 #include "guardian/error_tally.h"
 #include "guardian/wire.h"
@@ -261,7 +265,7 @@ void ReadChild() {
     if (Child) kill(Child, SIGKILL);
     const char *display = std::getenv("DISPLAY");
     std::fprintf(stderr, "wubrix: the connection to the X display %s was lost while the screen was locked\n",
-                 display ? display : "");
+                 plat::Printable(display).c_str());
     _exit(2);
 }
 
@@ -329,6 +333,42 @@ void TakeSignals() {
     }
 }
 
+// A server that takes the connection and never answers would hold the
+// guardian in its connect for good, with nothing covered and an idle
+// daemon waiting: after a few seconds the saver runs instead, opening no
+// display, and ends as it does without one (3 when it was to lock), so
+// that the daemon hears that nothing is locked.
+constexpr unsigned kAnswerSeconds = 5;
+char SilentLine[256];
+std::vector<char *> SilentEnvironment;
+
+void DisplaySilent(int) {
+    [[maybe_unused]] const ssize_t said = write(2, SilentLine, std::strlen(SilentLine));
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(SaverArgv[0], SaverArgv, SilentEnvironment.data());
+    _exit(127);
+}
+
+// All that the signal's handler needs is made here: it may only write and exec.
+void ArmAnswerDeadline() {
+    static std::string silent = std::string(kSocketVariable) + "=" + kDisplaySilent;
+    for (char **e = environ; *e; ++e)
+        if (std::strncmp(*e, kSocketVariable, sizeof kSocketVariable - 1) != 0 ||
+            (*e)[sizeof kSocketVariable - 1] != '=')
+            SilentEnvironment.push_back(*e);
+    SilentEnvironment.push_back(silent.data());
+    SilentEnvironment.push_back(nullptr);
+    const char *display = std::getenv("DISPLAY");
+    std::snprintf(SilentLine, sizeof SilentLine, "wubrix: the X display %s does not answer\n",
+                  plat::Printable(display).c_str());
+    struct sigaction action {};
+    action.sa_handler = DisplaySilent;
+    sigaction(SIGALRM, &action, nullptr);
+    alarm(kAnswerSeconds);
+}
+
 }  // namespace
 }  // namespace guardian
 
@@ -352,7 +392,10 @@ int main(int argc, char **argv) {
     const rlimit none = {0, 0};
     setrlimit(RLIMIT_CORE, &none);
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-    if (!OpenCover()) {
+    ArmAnswerDeadline();
+    const bool open = OpenCover();
+    alarm(0);
+    if (!open) {
         // No display to hold: the saver runs as it does without one (and
         // says so), in this process.
         setenv(kSocketVariable, "", 1);

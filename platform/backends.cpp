@@ -71,6 +71,10 @@ void GuardRunMode(char **argv) {
 }
 
 const Backend *ChooseBackend(Showing showing) {
+    // The guardian's display took its connection and never answered: any
+    // display opened here would hold the program as it held the guardian.
+    const char *guardian = std::getenv(guardian::kSocketVariable);
+    if (guardian && std::strcmp(guardian, guardian::kDisplaySilent) == 0) return nullptr;
     for (const Bootstrap &b : kBootstraps)
         if (b.available(showing))
             if (const Backend *backend = b.create()) return backend;

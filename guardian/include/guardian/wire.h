@@ -13,6 +13,10 @@ namespace guardian {
 
 // The variable that names the saver's end of the pair (a descriptor number).
 constexpr const char kSocketVariable[] = "WUBRIX_GUARDIAN_FD";
+// Its value when the display took the guardian's connection and never
+// answered (a stopped or hung server): the saver then opens no display at
+// all, which would hold it as it held the guardian.
+constexpr const char kDisplaySilent[] = "silent";
 
 // From the guardian to the saver.
 enum class Given : uint8_t {
