@@ -122,11 +122,12 @@ Judgement Judge(const Windows &w, const xcb_generic_event_t &e) {
     case XCB_FOCUS_OUT: {
         // Another client took the focus, or a grab went: both are taken back.
         const auto &f = reinterpret_cast<const xcb_focus_out_event_t &>(e);
-        return f.event == w.cover ? Judgement{Act::Retake, f.event, true} : Judgement{};
+        return f.event == w.cover && !w.xwayland ? Judgement{Act::Retake, f.event, true} : Judgement{};
     }
     case XCB_VISIBILITY_NOTIFY: {
         const auto &v = reinterpret_cast<const xcb_visibility_notify_event_t &>(e);
-        if (v.window == w.drawn && v.state != XCB_VISIBILITY_UNOBSCURED) return {Act::Raise, v.window, false};
+        if (v.window == w.drawn && v.state != XCB_VISIBILITY_UNOBSCURED && !w.xwayland)
+            return {Act::Raise, v.window, false};
         return {};
     }
     default: break;

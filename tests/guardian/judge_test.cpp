@@ -182,6 +182,21 @@ TEST(JudgeTest, WithoutTheOverlayTheCoverIsDrawnIn) {
     EXPECT_EQ(int(guardian::Judge(w, Map(kCover, kOther)).act), int(Act::RaiseSaver));
 }
 
+TEST(JudgeTest, UnderXwaylandTheWindowManagerPlacesTheCover) {
+    guardian::Windows w = Lock();
+    w.xwayland = true;
+    w.overlay = 0;
+    w.drawn = w.cover;
+    EXPECT_EQ(int(guardian::Judge(w, Map(kCover, kCover)).act), int(Act::FullScreen));
+    EXPECT_EQ(int(guardian::Judge(w, Key()).act), int(Act::Input));
+    EXPECT_EQ(int(guardian::Judge(w, Focus(XCB_FOCUS_IN, kCover)).act), int(Act::Focused));
+    for (const xcb_generic_event_t &e :
+         {Configure(kCover, kCover, 5000, 1024), Unmap(kCover, kCover), Map(kRoot, kOther),
+          Reparent(kCover, kCover, kOther), Focus(XCB_FOCUS_OUT, kCover),
+          Visibility(kCover, XCB_VISIBILITY_FULLY_OBSCURED)})
+        EXPECT_EQ(int(guardian::Judge(w, e).act), int(Act::None)) << "the window manager's to answer";
+}
+
 TEST(JudgeTest, NoSaverWindowYetNothingToRaise) {
     guardian::Windows w = Lock();
     w.saver = 0;
