@@ -206,8 +206,13 @@ void Replace(const char *why, bool gone, int status) {
     _exit(code);
 }
 
-// The child ended: unlocked, or to be replaced.
+void ReadChild();
+
+// The child ended: unlocked, or to be replaced. What it said before it
+// ended is heard first: its "unlocked" may still wait in the socket when
+// its end and its word come in the same wake.
 void Collect() {
+    if (Socket >= 0) ReadChild();
     int status;
     if (!Child || waitpid(Child, &status, WNOHANG) != Child) return;
     int code = 0;
