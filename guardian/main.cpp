@@ -228,6 +228,9 @@ void ReadChild() {
         uint8_t packet[64];
         const ssize_t n = recv(Socket, packet, sizeof packet, MSG_DONTWAIT | MSG_TRUNC);
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        // A saver that ended with records unread resets the pair: that is
+        // said once, before the words it sent, which still count.
+        if (n < 0 && errno == ECONNRESET) continue;
         if (n <= 0) {
             // Its end closed: it is ending; its status says how.
             int status;
