@@ -404,8 +404,10 @@ int main(int argc, char **argv) {
     const bool open = OpenCover();
     alarm(0);
     if (!open) {
-        // No display to hold: the saver runs as it does without one (and
-        // says so), in this process.
+        // No display to hold: the saver runs as it does without one, in
+        // this process.
+        std::fprintf(stderr, "wubrix: cannot connect to the X display %s\n",
+                     plat::Printable(std::getenv("DISPLAY")).c_str());
         setenv(kSocketVariable, "", 1);
         sigprocmask(SIG_UNBLOCK, &set, nullptr);
         execv(SaverArgv[0], SaverArgv);

@@ -3,7 +3,8 @@
 // program shows, and makes its table (null when it cannot after all). The
 // X11 cover serves run mode where the desktop is X11 (backend/desktop.h:
 // WUBRIX_BACKEND, else Wayland where a compositor answers, else X11); the
-// SDL backend, from its module, the rest and Wayland, on the same desktop.
+// SDL backend, from its module, the settings and Wayland, on the same
+// desktop.
 // On X the guardian holds the screen, which the program becomes first
 // (GuardRunMode). The tests and the saver hosts' program
 // start the platform on a backend of their own. The headless screen is not
@@ -41,7 +42,10 @@ struct Bootstrap {
 const Bootstrap kBootstraps[] = {
     {.available = [](Showing showing) { return showing == Showing::Cover && ChosenDesktop() == Desktop::X11; },
      .create = X11CoverBackend},
-    {.available = [](Showing) { return true; }, .create = SdlBackend},
+    // Not for run mode on X: there the guardian holds the screen or nothing
+    // does; an SDL window would pose as a lock that holds nothing.
+    {.available = [](Showing showing) { return showing == Showing::Windows || ChosenDesktop() != Desktop::X11; },
+     .create = SdlBackend},
 };
 
 }  // namespace

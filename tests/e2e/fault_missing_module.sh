@@ -3,7 +3,8 @@
 # without the SDL backend say so in one line on stderr and end with 1, as
 # without a display; the saver on X needs no module until its prompt, which
 # without the TrueType rasteriser comes up all the same, in the built-in
-# font, after one line on stderr, and lets the right password in.
+# font, after one line on stderr, and lets the right password in. Without
+# its guardian the saver poses as no lock: it shows nothing and ends with 3.
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 need import
 STAGE=$WORK/stage
@@ -46,4 +47,16 @@ xdotool key Return
 wait_end 3 || fail "the right password did not end the saver without the rasteriser"
 [ "$CODE" = 0 ] || fail "exit code $CODE after the right password"
 [ "$(wc -l <"$WORK/out.log")" = 1 ] || fail "more said: $(cat "$WORK/out.log")"
-echo "PASS: a missing or damaged module: one line, the documented exit, the saver unharmed"
+
+# The saver on X without its guardian: nothing holds the screen, so a
+# protected saver shows nothing and says the screen is not locked (3).
+[ -f "$MODULES/wubrix-guardian" ] || fail "wubrix-guardian is not installed"
+mv "$MODULES/wubrix-guardian" "$WORK/guardian"
+: >"$WORK/out.log"
+start /s
+wait_end 5 || fail "the saver without its guardian did not end"
+[ "$CODE" = 3 ] || fail "the saver without its guardian: exit code $CODE, not 3: $(cat "$WORK/out.log")"
+[ "$(wc -l <"$WORK/out.log")" = 2 ] && grep -q "wubrix-guardian is missing" "$WORK/out.log" &&
+    grep -q "the screen is not locked" "$WORK/out.log" || fail "the saver without its guardian said: $(cat "$WORK/out.log")"
+[ -z "$(xdotool search --onlyvisible --name . 2>/dev/null)" ] || fail "the saver without its guardian left a window shown"
+echo "PASS: a missing or damaged module: one line, the documented exit, the saver unharmed; without its guardian, no lock posed"
