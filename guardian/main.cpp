@@ -179,12 +179,19 @@ void Describe(const char *what, int status) {
 // The child is condemned (or gone): killed, collected, its window's place
 // black, and another one due after the pause.
 void Replace(const char *why, bool gone, int status) {
-    if (!gone) {
+    if (gone) {
+        // A saver whose end came with the display's (the server ending
+        // closes one client after another) said why: the guardian ends as
+        // it does when it finds the loss first. A round trip tells: a
+        // server that still answers is there.
+        Blacken();
+        std::free(xcb_get_input_focus_reply(X, xcb_get_input_focus(X), nullptr));
+        if (xcb_connection_has_error(X) && WIFEXITED(status)) _exit(WEXITSTATUS(status));
+        Describe(why, status);
+    } else {
         kill(Child, SIGKILL);
         waitpid(Child, &status, 0);
         std::fprintf(stderr, "wubrix: the saver %s; it was killed", why);
-    } else {
-        Describe(why, status);
     }
     close(Socket);
     Socket = -1;

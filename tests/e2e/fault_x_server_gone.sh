@@ -2,7 +2,8 @@
 # The X server going away under a running saver, protected and not, and
 # under a saver whose password prompt is up: the program ends within a
 # second of the server's end, with one line on stderr, and does not hang:
-# with 0 when it was not protected, with 2 when the screen was locked.
+# with 0 when it was not protected, with 2 when the screen was locked; so
+# too when the saver's end and the server's reach the guardian together.
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 
 # Milliseconds since the epoch.
@@ -52,4 +53,22 @@ kill_server_under_saver KILL "protected saver, server killed" 2
 
 start_x 800x600
 kill_server_under_saver KILL "protected saver with its prompt up, server killed" 2 prompt
+# The saver's end and the server's reach the guardian together (it is
+# stopped meanwhile, as a loaded machine may leave it): the saver's line
+# alone, and 2.
+start_x 800x600
+: >"$WORK/out.log"
+start_saver
+saver_child() { pgrep -P "$PID" -x wubrix; }
+child=$(saver_child)
+[ -n "$child" ] || fail "the guardian runs no saver"
+kill -STOP "$PID"
+kill -KILL "$XVFB_PID"
+wait "$XVFB_PID" 2>/dev/null
+XVFB_PID=""
+wait_ended "$child" 5 || fail "the saver did not end with the server"
+kill -CONT "$PID"
+wait_end 5 || fail "the guardian did not end with its saver and the server"
+[ "$CODE" = 2 ] || fail "the guardian whose saver ended with the server ended with $CODE"
+[ "$(wc -l <"$WORK/out.log")" = 1 ] || fail "the saver and the server ending together: $(cat "$WORK/out.log")"
 echo "PASS: the X server going away"
