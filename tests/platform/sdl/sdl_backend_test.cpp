@@ -583,21 +583,28 @@ TEST_F(SdlBackendTest, DeadlinesAndQuitSignals) {
 
 // The X server going away ends the program through a Quit event, not by
 // Xlib ending the process, and closing afterwards does not wait on the
-// dead server.
+// dead server. SDL is then left as the dead server left it, unfit for a
+// later open, as a program that ends does not need: so the loss is met in
+// a process of its own (this test run again, alone) and its tests after it
+// keep a fresh SDL.
 TEST_F(SdlBackendTest, LostDisplayGivesQuit) {
-    be->showWindow({5, {0, 0, width, height}, "Wubrix", true});
-    Settle();
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-    server = -1;
-    plat::InputEvent ev;
-    const uint32_t later = be->now() + 3000;
-    ASSERT_TRUE(be->waitEvent(&ev, &later));
-    EXPECT_EQ(plat::InputEvent::Quit, ev.kind);
-    be->present(pixels.data(), width, palette, nullptr, 0);
-    be->hideWindow(5);
-    be->close();
-    opened = false;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            be->showWindow({5, {0, 0, width, height}, "Wubrix", true});
+            Settle();
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+            server = -1;
+            plat::InputEvent ev;
+            const uint32_t later = be->now() + 3000;
+            const bool quit = be->waitEvent(&ev, &later) && ev.kind == plat::InputEvent::Quit;
+            be->present(pixels.data(), width, palette, nullptr, 0);
+            be->hideWindow(5);
+            be->close();
+            std::_Exit(quit ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "the connection to the X display :[0-9]+ was lost");
 }
 
 }  // namespace
