@@ -57,6 +57,13 @@ void SetProgramIcon(HICON icon);
 // away from debuggers of the same user: no core file, not dumpable.
 void KeepMemoryPrivate();
 
+// ---- The start's pages (backend/start_pages.cpp) ----------------------------
+// Gives back the pages of the program's code and read-only data, and of its
+// libraries', that the process holds: those that the loading and the start
+// read once and not again. What is read again comes back then, from the
+// page cache. For a program that runs long after a start that ran much.
+void GiveBackStartPages();
+
 // ---- The lock policy, kept beneath the layers (backend/lock_policy.cpp) -----
 // What another program holds of the input, as a refused hold reports it.
 enum : unsigned { HELD_KEYBOARD = 1, HELD_POINTER = 2 };

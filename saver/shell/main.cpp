@@ -58,6 +58,9 @@ int main(int argc, char **argv) {
     bool runMode = IsRunCommandLine(commandLine.c_str());
     if (runMode) plat::KeepMemoryPrivate();
     if (runMode) plat::GuardRunMode(argv);
+    // Run mode runs for hours: what the loading read once is given back,
+    // and then what the start read, before the first frame.
+    if (runMode) plat::GiveBackStartPages();
     HINSTANCE previous = 0;
     const plat::Backend *backend = plat::ChooseBackend(runMode ? plat::Showing::Cover : plat::Showing::Windows);
     HINSTANCE instance = plat::Start(backend, wubrix_res, wubrix_res_size, runMode ? &previous : nullptr);
@@ -68,6 +71,7 @@ int main(int argc, char **argv) {
     if (runMode && !previous) plat::PrefetchDialogFonts(MAKEINTRESOURCE(DLG_GETPASSWORD));
     InstallLockPolicy();
     plat::SetProgramIcon(LoadIcon(instance, "WUBRIX"));
+    if (runMode) plat::GiveBackStartPages();
     int result = SaverMain(instance, previous, &commandLine[0], SW_SHOWNORMAL);
     // Another copy running locks the screen; without it, no window is no lock.
     if (runMode && !previous && !MainSaverWindow) result = SaverNotShown();
