@@ -50,6 +50,7 @@ int PrintAndEnd(const char *text) {
 bool RunBand(const plat::Backend *backend) {
     // A host may run a copy per screen: no other copy is looked for.
     HINSTANCE instance = plat::Start(backend, wubrix_res, wubrix_res_size, nullptr);
+    plat::GiveBackStartPages();  // what the start read, before the first frame
     char runSwitch[] = "/s";
     SaverMain(instance, 0, runSwitch, SW_SHOWNORMAL);
     bool shown = MainSaverWindow != 0;
@@ -70,6 +71,9 @@ int main(int argc, char **argv) {
     if (options.request == hack::Request::Version) return PrintAndEnd("wubrix-hack " WUBRIX_VERSION "\n");
     GivenSettings = options.settings;
     if (options.delayMs) plat::SetClockTick(options.delayMs);
+    // The band runs as long as its host's saver: what the loading read
+    // once is given back.
+    plat::GiveBackStartPages();
     const plat::Backend *backend = hack::HostBackend(options);
     bool shown;
     do shown = RunBand(backend);
