@@ -12,10 +12,11 @@ add_library(guardian_core STATIC guardian/judge.cpp guardian/supervisor.cpp)
 target_include_directories(guardian_core PUBLIC guardian ${GUARDIAN_XCB_INCLUDE_DIRS})
 set_target_properties(guardian_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(guardian_core PUBLIC guardian_shared)
-# With the one function of backend/ that stands on the C++ library alone:
-# what a message quotes of the environment is escaped as the saver's are.
+# With the two files of backend/ that stand on the C++ library alone: what
+# a message quotes of the environment is escaped as the saver's are, and
+# the pages of the start are given back as the saver's are.
 add_executable(wubrix_guardian guardian/main.cpp guardian/cover.cpp guardian/sleep_lock.cpp
-  platform/backend/printable.cpp)
+  platform/backend/printable.cpp platform/backend/start_pages.cpp)
 target_include_directories(wubrix_guardian PRIVATE platform/backend/include)
 set_target_properties(wubrix_guardian PROPERTIES OUTPUT_NAME wubrix-guardian
   RUNTIME_OUTPUT_DIRECTORY ${MODULE_BUILD_DIR} SKIP_BUILD_RPATH ON POSITION_INDEPENDENT_CODE ON)

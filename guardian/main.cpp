@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "backend/printable.h"
+#include "backend/start_pages.h"
 #include "cover.h"
 #include "guardian/error_tally.h"
 #include "guardian/wire.h"
@@ -421,5 +422,9 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "wubrix: cannot start the saver %s: %s\n", SaverArgv[0], std::strerror(errno));
         return 1;
     }
+    // The guardian holds the lock for as long as the saver runs: what its
+    // start read once (the connection's setup, the cover's making) is
+    // given back.
+    plat::GiveBackStartPages();
     Run();
 }

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "platform.h"
+#include "backend/start_pages.h"
 
 namespace plat {
 
