@@ -4,10 +4,11 @@
 // is told to put them, with a request of 40 bytes that is written at once,
 // without a poll before the write. A segment is written again only once
 // the server is known to be done with the put that used it: every event
-// carries the last request the server did, and every few puts ask for the
-// server's completion event so that one comes even when nothing else does.
-// Those events are read when the next present comes, not when they come,
-// so they wake nobody. When no segment is known to be free, the band goes
+// carries the last request the server did (the damage of each put on the
+// watched window does), and a put asks for the server's completion event
+// only when half the pool waits on puts that no event has passed yet, so
+// that one comes when nothing else does. Those events are read when the
+// next present comes, not when they come, so they wake nobody. When no segment is known to be free, the band goes
 // through the connection instead, without waiting. A band of rows that is
 // all black is a filled rectangle (the first clear, a closed prompt).
 // Without shared memory every band goes through the connection.
@@ -47,8 +48,9 @@ constexpr size_t kSegmentBytes = 128 * 1024;
 // A rectangle that fits a segment is one put (a tick's figure); larger
 // ones go in tiles of this many device pixels square.
 constexpr int kTile = 64;
-// One put in this many asks for the completion event.
-constexpr int kAskEvery = 4;
+// A put asks for the completion event when this many segments wait on
+// puts no event has passed.
+constexpr int kAskWhenWaiting = kSegments / 2;
 
 // Opcodes of the core protocol and of the extensions' requests used here.
 constexpr uint8_t kPutImage = 72, kPolyFillRectangle = 70, kNoOperation = 127;
@@ -74,7 +76,6 @@ uint8_t ShmOpcode = 0, CompletionType = 0;
 int DamageOpcode = -1;  // -1 without the extension
 uint8_t DamageType = 0;
 Segment Segments[kSegments];
-int Unasked = 0;         // puts since the last that asked for completion
 uint32_t Done = 0;       // the last request the server is known to have done
 bool Read = false;       // the connection was read since the last flush
 bool Reading = false;    // what was read is being answered
@@ -280,6 +281,13 @@ Segment *FreeSegment() {
     return nullptr;
 }
 
+// The segments whose puts the server has not been heard to pass.
+int Waiting() {
+    int n = 0;
+    for (const Segment &s : Segments) n += s.busy && !NoLater(s.request, Done);
+    return n;
+}
+
 // Index 0 is the palette's black; other indices of black are rare enough
 // to be put as they are.
 bool AllBlack(const uint8_t *row, int pitch, const uint32_t *palette, int width, int rows) {
@@ -323,8 +331,7 @@ void PutBand(xcb_drawable_t to, const uint8_t *pixels, int pitch, const uint32_t
     uint32_t request;
     if (Segment *seg = UseShm ? FreeSegment() : nullptr) {
         ConvertIndices(pixels, pitch, palette, r, scale, reinterpret_cast<uint32_t *>(seg->addr), w);
-        const bool ask = ++Unasked >= kAskEvery;
-        if (ask) Unasked = 0;
+        const bool ask = Waiting() >= kAskWhenWaiting;
         uint8_t *q = link::Request(ShmOpcode, kShmPutImage, 40, &request);
         Put32(q + 4, to);
         Put32(q + 8, Gc);
@@ -423,7 +430,6 @@ void PresenterClose() {
     Gc = 0;
     UseShm = false;
     DamageOpcode = -1;
-    Unasked = 0;
     Done = 0;
     Read = Reading = false;
     FlushedAt = 0;
