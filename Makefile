@@ -24,7 +24,7 @@ TEST_PACKAGES = googletest libgtest-dev libgif-dev libxfixes-dev libxss-dev \
   xvfb xdotool x11-utils x11-xserver-utils imagemagick clang clang-format libclang-rt-14-dev \
   dpkg-dev man-db lintian appstream desktop-file-utils \
   xss-lock xautolock xsecurelock xserver-xorg-core xserver-xorg-video-dummy weston \
-  libxtst-dev xscreensaver-data strace sway jq picom dbus-x11 xwayland swayidle
+  libxtst-dev xscreensaver-data strace valgrind sway jq picom dbus-x11 xwayland swayidle
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
