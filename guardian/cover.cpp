@@ -1,5 +1,6 @@
 #include "cover.h"
 
+#include "raise_pace.h"
 #include "sleep_lock.h"
 
 #include <time.h>
@@ -28,6 +29,8 @@ xcb_screen_t *Screen = nullptr;
 int ScreenNumber = 0;
 xcb_cursor_t Blank = 0;
 bool PointerHidden = false;
+
+RaisePace Pace;
 
 bool Wanted = true, IsHeld = false, EverHeld = false, Suspected = true, Refused = false, Complained = false;
 unsigned Elsewhere = 0;
@@ -374,6 +377,9 @@ bool Answer(const Judgement &j, const xcb_generic_event_t &e) {
         Lock.saver = 0;
         break;
     case Act::Raise: RaiseAll(); break;
+    case Act::RaisePaced:
+        if (Pace.Came(NowMs())) Raise(Lock.cover);
+        break;
     case Act::RaiseDrawn: Raise(Lock.drawn); break;
     case Act::RaiseSaver: Raise(j.window); break;
     case Act::Screen:
@@ -404,6 +410,10 @@ void HidePointer(bool hidden) {
     for (xcb_window_t w : {Lock.cover, Lock.drawn})
         if (w) xcb_change_window_attributes(X, w, XCB_CW_CURSOR, &cursor);
     if (IsHeld) xcb_change_active_pointer_grab(X, GrabCursor(), XCB_CURRENT_TIME, kPointerEvents);
+}
+
+void KeepAbove(uint32_t now, int *sleepMs) {
+    if (Pace.Due(now, sleepMs)) Raise(Lock.cover);
 }
 
 void Suspect() { Suspected = Wanted; }

@@ -6,7 +6,8 @@
 // The grabs are the root window's, so nothing done to the cover's windows
 // loosens them; while another client holds them they are tried for every
 // 100 ms. Whatever another client does to the windows is answered as soon
-// as its event is read (judge.h says what it means).
+// as its event is read (judge.h says what it means), but for a window
+// raised on the root while the overlay is above it (raise_pace.h).
 #pragma once
 
 #include <xcb/xcb.h>
@@ -37,6 +38,9 @@ void HidePointer(bool hidden);
 // 3 s pass without ever holding them: what another program holds (bits
 // 1 keyboard, 2 pointer), else 0.
 unsigned KeepHold(uint32_t now, int *sleepMs);
+// A raise of the cover that was due (raise_pace.h) done; the sleep (ms, -1
+// none) is cut to the next.
+void KeepAbove(uint32_t now, int *sleepMs);
 // The grabs are to be taken again at the next KeepHold.
 void Suspect();
 bool Held();

@@ -8,7 +8,7 @@ pkg_check_modules(GUARDIAN_XCB REQUIRED xcb xcb-composite xcb-shape xcb-xfixes x
 add_library(guardian_shared INTERFACE)
 target_include_directories(guardian_shared INTERFACE guardian/include)
 # Its decisions, apart from its loop, for the tests and the fuzz target.
-add_library(guardian_core STATIC guardian/judge.cpp guardian/supervisor.cpp)
+add_library(guardian_core STATIC guardian/judge.cpp guardian/raise_pace.cpp guardian/supervisor.cpp)
 target_include_directories(guardian_core PUBLIC guardian ${GUARDIAN_XCB_INCLUDE_DIRS})
 set_target_properties(guardian_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(guardian_core PUBLIC guardian_shared)

@@ -98,7 +98,7 @@ Judgement OtherWindow(const Windows &w, const xcb_generic_event_t &e, uint8_t ty
         return shown && w.saver ? Judgement{Act::RaiseSaver, w.saver, false} : Judgement{};
     }
     if (!shown) return {};
-    if (event == w.root) return {Act::Raise, window, type == XCB_MAP_NOTIFY};
+    if (event == w.root) return {w.overlay ? Act::RaisePaced : Act::Raise, window, type == XCB_MAP_NOTIFY};
     if (w.overlay && event == w.overlay) return {Act::RaiseDrawn, window, false};
     return {};
 }

@@ -32,6 +32,7 @@ enum class Act {
     Remake,      // window was destroyed: made anew, the input taken again
     Replace,     // window went into another parent: a fresh one takes its place
     Raise,       // another window came above on the root: the cover's raised, the input looked at
+    RaisePaced,  // the same while the drawn window is in the overlay: the cover's raised at a pace (raise_pace.h)
     RaiseDrawn,  // another window came above among the overlay's children
     RaiseSaver,  // another window came above the saver's in drawn
     RedoSaver,   // the saver's window was moved, unmapped or taken away: it makes another

@@ -324,6 +324,7 @@ void TakeSignals() {
             RefusedHeld = held;
             SendRefused();
         }
+        KeepAbove(now, &sleepMs);
         if (!Child && int32_t(now - NextStart) >= 0) Start();
         if (!Child) {
             const int left = int32_t(NextStart - now) > 0 ? int(NextStart - now) : 0;

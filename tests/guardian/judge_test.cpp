@@ -137,8 +137,10 @@ TEST(JudgeTest, EachEventMeansWhatTheLockMustDo) {
         {"the cover raised where it was", Configure(kCover, kCover, 0, 1024), Act::None, 0, false},
         {"the cover shaped", Shape(kCover, 1), Act::Reset, kCover, false},
         {"the cover's shape taken off", Shape(kCover, 0), Act::None, 0, false},
-        {"another window mapped on the root", Map(kRoot, kOther), Act::Raise, kOther, true},
-        {"another window raised on the root", Configure(kRoot, kOther, 100, 300), Act::Raise, kOther, false},
+        // The overlay is above every window on the root: the cover is
+        // raised over them at a pace (raise_pace.h).
+        {"another window mapped on the root", Map(kRoot, kOther), Act::RaisePaced, kOther, true},
+        {"another window raised on the root", Configure(kRoot, kOther, 100, 300), Act::RaisePaced, kOther, false},
         {"another window mapped in the overlay", Map(kOverlay, kOther), Act::RaiseDrawn, kOther, false},
         {"another window mapped beside the saver's", Map(kDrawn, kOther), Act::RaiseSaver, kSaver, false},
         {"the saver's window unmapped", Unmap(kDrawn, kSaver), Act::RedoSaver, kSaver, false},
@@ -180,6 +182,11 @@ TEST(JudgeTest, WithoutTheOverlayTheCoverIsDrawnIn) {
     EXPECT_EQ(int(guardian::Judge(w, Reparent(kCover, kCover, kOther)).act), int(Act::Replace));
     EXPECT_EQ(int(guardian::Judge(w, Visibility(kCover, XCB_VISIBILITY_FULLY_OBSCURED)).act), int(Act::Raise));
     EXPECT_EQ(int(guardian::Judge(w, Map(kCover, kOther)).act), int(Act::RaiseSaver));
+    // Nothing else is above a window raised on the root: the cover is raised at once.
+    const guardian::Judgement mapped = guardian::Judge(w, Map(kRoot, kOther));
+    EXPECT_EQ(int(mapped.act), int(Act::Raise));
+    EXPECT_TRUE(mapped.retake);
+    EXPECT_EQ(int(guardian::Judge(w, Configure(kRoot, kOther, 100, 300)).act), int(Act::Raise));
 }
 
 TEST(JudgeTest, UnderXwaylandTheWindowManagerPlacesTheCover) {
