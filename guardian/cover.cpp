@@ -162,8 +162,10 @@ xcb_window_t MakeWindow(xcb_window_t parent, uint32_t events) {
 // The drawn window hears of being obscured, and of the saver's window in it.
 constexpr uint32_t kDrawnEvents = XCB_EVENT_MASK_VISIBILITY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 
+// With the overlay, the cover hears of windows put beside drawn while drawn is in it.
 xcb_window_t MakeCoverWindow() {
-    return MakeWindow(Lock.root, XCB_EVENT_MASK_FOCUS_CHANGE | (Lock.overlay ? 0 : kDrawnEvents));
+    return MakeWindow(Lock.root, XCB_EVENT_MASK_FOCUS_CHANGE |
+                                     (Lock.overlay ? uint32_t(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) : kDrawnEvents));
 }
 
 void MakeMissing() {
@@ -171,7 +173,7 @@ void MakeMissing() {
     if (!Lock.overlay)
         Lock.drawn = Lock.cover;
     else if (!Lock.drawn)
-        Lock.drawn = MakeWindow(Lock.overlay, kDrawnEvents);
+        Lock.drawn = MakeWindow(DrawnParent(Lock), kDrawnEvents);
 }
 
 // Back to the screen's size and place, without a border, unshaped, black
@@ -205,15 +207,47 @@ void RaiseAll() {
 }
 
 // One of the two windows went into another parent: a fresh one takes its
-// place, and the old one goes wherever it is.
+// place, and the old one goes wherever it is. Drawn in the cover goes with
+// it (without the overlay they are one), and a fresh one into the fresh cover.
 void Replace(xcb_window_t gone) {
     if (gone == Lock.cover) {
+        if (DrawnParent(Lock) == gone) Lock.drawn = 0;
         Lock.cover = MakeCoverWindow();
-        if (!Lock.overlay) Lock.drawn = Lock.cover;
+        MakeMissing();
     } else {
-        Lock.drawn = MakeWindow(Lock.overlay, kDrawnEvents);
+        Lock.drawn = MakeWindow(DrawnParent(Lock), kDrawnEvents);
     }
     xcb_destroy_window(X, gone);
+}
+
+// Drawn, with the saver's window in it, into where it belongs, mapped and
+// on top there.
+void PutDrawn() {
+    if (!Lock.drawn || Lock.drawn == Lock.cover) return;
+    Lock.drawnMove = xcb_reparent_window(X, Lock.drawn, DrawnParent(Lock), 0, 0).sequence;
+    xcb_map_window(X, Lock.drawn);
+    Raise(Lock.drawn);
+}
+
+// How the overlay is shown when the lock starts: a compositing manager may
+// have stopped compositing under a full-screen window already.
+void OverlayState() {
+    xcb_get_window_attributes_cookie_t map = xcb_get_window_attributes(X, Lock.overlay);
+    xcb_shape_query_extents_cookie_t shape{};
+    if (Lock.shapeEvent >= 0) {
+        xcb_shape_select_input(X, Lock.overlay, 1);
+        shape = xcb_shape_query_extents(X, Lock.overlay);
+    }
+    xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(X, map, nullptr);
+    Lock.overlayMapped = !a || a->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(a);
+    if (Lock.shapeEvent < 0) return;
+    xcb_shape_query_extents_reply_t *e = xcb_shape_query_extents_reply(X, shape, nullptr);
+    Lock.overlayWhole =
+        !e || !e->bounding_shaped ||
+        (e->bounding_shape_extents_x == 0 && e->bounding_shape_extents_y == 0 &&
+         e->bounding_shape_extents_width == Lock.width && e->bounding_shape_extents_height == Lock.height);
+    std::free(e);
 }
 
 void ScreenSize() {
@@ -348,6 +382,7 @@ bool OpenCover() {
         xcb_randr_select_input(X, Lock.root, XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE);
     Lock.xwayland = IsXwayland();
     Lock.overlay = FindOverlay();
+    if (Lock.overlay) OverlayState();
     // The overlay is shared: another client's child in it is covered again.
     const uint32_t substructure = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     if (Lock.overlay) xcb_change_window_attributes(X, Lock.overlay, XCB_CW_EVENT_MASK, &substructure);
@@ -366,9 +401,10 @@ bool Answer(const Judgement &j, const xcb_generic_event_t &e) {
     switch (j.act) {
     case Act::Reset: Reset(j.window); break;
     case Act::Remake:
+        // Drawn in the cover went with it (without the overlay they are one).
+        if (j.window == Lock.cover && DrawnParent(Lock) == Lock.cover) Lock.drawn = 0;
         if (j.window == Lock.drawn) Lock.drawn = 0;
         if (j.window == Lock.cover) Lock.cover = 0;
-        if (!Lock.overlay) Lock.drawn = Lock.cover = 0;  // without the overlay they are one
         Lock.saver = 0;
         MakeMissing();
         break;
@@ -389,6 +425,19 @@ bool Answer(const Judgement &j, const xcb_generic_event_t &e) {
         break;
     case Act::Compositor: RaiseAll(); break;
     case Act::FullScreen: AskFullScreenAgain(j.window); break;
+    case Act::OverlayUnmapped:
+    case Act::OverlayMapped:
+    case Act::OverlayCut:
+    case Act::OverlayWhole: {
+        const xcb_window_t was = DrawnParent(Lock);
+        if (j.act == Act::OverlayUnmapped || j.act == Act::OverlayMapped)
+            Lock.overlayMapped = j.act == Act::OverlayMapped;
+        else
+            Lock.overlayWhole = j.act == Act::OverlayWhole;
+        if (DrawnParent(Lock) != was) PutDrawn();
+        break;
+    }
+    case Act::PutBack: PutDrawn(); break;
     default: break;
     }
     if (j.retake) Suspect();

@@ -14,14 +14,24 @@ bool RightPlace(const Windows &w, int x, int y, int width, int height, int borde
     return x == 0 && y == 0 && width == w.width && height == w.height && border == 0;
 }
 
-xcb_window_t ParentOf(const Windows &w, xcb_window_t x) { return x == w.cover ? w.root : w.overlay; }
+xcb_window_t ParentOf(const Windows &w, xcb_window_t x) { return x == w.cover ? w.root : DrawnParent(w); }
+
+// How an event stands to the guardian's last move of drawn, which unmaps
+// it, reparents it and maps it again: below 0 it came before the move, which
+// puts drawn where it belongs whatever was done to it; 0 by the move (or
+// with nothing of the guardian's between, and the map that follows the move
+// at once maps drawn again).
+int32_t SinceMove(const Windows &w, const xcb_generic_event_t &e) {
+    return w.drawnMove ? int32_t(e.full_sequence - w.drawnMove) : 1;
+}
 
 // A change made to one of the cover's windows, reported on the window itself.
 Judgement OwnChange(const Windows &w, const xcb_generic_event_t &e, uint8_t type) {
     switch (type) {
     case XCB_UNMAP_NOTIFY: {
         const auto &u = reinterpret_cast<const xcb_unmap_notify_event_t &>(e);
-        if (Ours(w, u.window) && u.event == u.window) return {Act::Reset, u.window, true};
+        if (Ours(w, u.window) && u.event == u.window && !(u.window == w.drawn && SinceMove(w, e) == 0))
+            return {Act::Reset, u.window, true};
         break;
     }
     case XCB_DESTROY_NOTIFY: {
@@ -31,8 +41,11 @@ Judgement OwnChange(const Windows &w, const xcb_generic_event_t &e, uint8_t type
     }
     case XCB_REPARENT_NOTIFY: {
         const auto &r = reinterpret_cast<const xcb_reparent_notify_event_t &>(e);
-        if (Ours(w, r.window) && r.event == r.window && r.parent != ParentOf(w, r.window))
-            return {Act::Replace, r.window, r.window == w.cover};
+        if (!Ours(w, r.window) || r.event != r.window || r.parent == ParentOf(w, r.window)) break;
+        if (r.window == w.cover) return {Act::Replace, r.window, true};
+        if (SinceMove(w, e) < 0) break;
+        if (r.parent == w.cover || r.parent == w.overlay) return {Act::PutBack, r.window, false};
+        return {Act::Replace, r.window, false};
         break;
     }
     case XCB_CONFIGURE_NOTIFY: {
@@ -98,9 +111,26 @@ Judgement OtherWindow(const Windows &w, const xcb_generic_event_t &e, uint8_t ty
         return shown && w.saver ? Judgement{Act::RaiseSaver, w.saver, false} : Judgement{};
     }
     if (!shown) return {};
-    if (event == w.root) return {w.overlay ? Act::RaisePaced : Act::Raise, window, type == XCB_MAP_NOTIFY};
-    if (w.overlay && event == w.overlay) return {Act::RaiseDrawn, window, false};
+    if (event == w.root)
+        return {DrawnParent(w) == w.overlay ? Act::RaisePaced : Act::Raise, window, type == XCB_MAP_NOTIFY};
+    if (w.overlay && event == DrawnParent(w)) return {Act::RaiseDrawn, window, false};
     return {};
+}
+
+// The compositing manager unmapped the overlay or mapped it again (the two
+// events share their layout up to the window), or shaped it.
+Judgement OverlayShown(const Windows &w, const xcb_generic_event_t &e, uint8_t type) {
+    if (!w.overlay) return {};
+    if (type == XCB_UNMAP_NOTIFY || type == XCB_MAP_NOTIFY) {
+        const auto &m = reinterpret_cast<const xcb_map_notify_event_t &>(e);
+        if (m.event != w.root || m.window != w.overlay) return {};
+        return {type == XCB_MAP_NOTIFY ? Act::OverlayMapped : Act::OverlayUnmapped, w.drawn, false};
+    }
+    if (w.shapeEvent < 0 || type != w.shapeEvent + XCB_SHAPE_NOTIFY) return {};
+    const auto &s = reinterpret_cast<const xcb_shape_notify_event_t &>(e);
+    if (s.affected_window != w.overlay || s.shape_kind != XCB_SHAPE_SK_BOUNDING) return {};
+    const bool whole = !s.shaped || RightPlace(w, s.extents_x, s.extents_y, s.extents_width, s.extents_height, 0);
+    return {whole ? Act::OverlayWhole : Act::OverlayCut, w.drawn, false};
 }
 
 }  // namespace
@@ -143,6 +173,7 @@ Judgement Judge(const Windows &w, const xcb_generic_event_t &e) {
         const auto &s = reinterpret_cast<const xcb_xfixes_selection_notify_event_t &>(e);
         return s.selection == w.compositorSelection ? Judgement{Act::Compositor, s.owner} : Judgement{};
     }
+    if (Judgement j = OverlayShown(w, e, type); j.act != Act::None) return j;
     if (Judgement j = OwnChange(w, e, type); j.act != Act::None) return j;
     return OtherWindow(w, e, type);
 }

@@ -19,6 +19,13 @@ struct Windows {
     uint16_t width = 0, height = 0;  // the screen's
     int shapeEvent = -1, randrEvent = -1, xfixesEvent = -1;  // event bases, -1 without the extension
     xcb_atom_t compositorSelection = 0;                      // _NET_WM_CM_S<screen>
+    // The compositing manager shows the overlay over the whole screen. One
+    // that stops compositing under a full-screen window unmaps it (picom's
+    // --unredir-if-possible, xfwm4), unmapping it again at once when another
+    // client maps it, or shapes it to nothing (mutter): meanwhile drawn is
+    // inside the cover, which the screen then shows.
+    bool overlayMapped = true, overlayWhole = true;
+    uint32_t drawnMove = 0;  // the request that last moved drawn between the two, or 0
     // The server is Xwayland: the compositor's window manager places, frames
     // and stacks the cover, a full-screen window of its own.
     bool xwayland = false;
@@ -41,6 +48,13 @@ enum class Act {
     Screen,      // the screen's size changed
     Compositor,  // the compositing manager's selection changed hands
     FullScreen,  // under Xwayland the cover was mapped: its full-screen state is asked for again
+    // The overlay unmapped, mapped, shaped to less than the screen, or whole
+    // again: drawn goes into the cover while it does not show all of it.
+    OverlayUnmapped,
+    OverlayMapped,
+    OverlayCut,
+    OverlayWhole,
+    PutBack,  // another client moved drawn between the cover and the overlay: it goes where it belongs
 };
 
 struct Judgement {
@@ -50,5 +64,11 @@ struct Judgement {
 };
 
 Judgement Judge(const Windows &w, const xcb_generic_event_t &e);
+
+// Where drawn belongs: in the overlay while it shows the whole screen, else
+// in the cover.
+inline xcb_window_t DrawnParent(const Windows &w) {
+    return w.overlay && w.overlayMapped && w.overlayWhole ? w.overlay : w.cover;
+}
 
 }  // namespace guardian

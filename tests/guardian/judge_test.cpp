@@ -1,7 +1,8 @@
 // What the guardian makes of the server's events, on recorded events
 // without a server: each tamper with the cover's windows, a window that
-// comes above them, the focus, the screen, a compositing manager, and the
-// same events sent by another client, which count for nothing.
+// comes above them, the focus, the screen, a compositing manager and its
+// overlay, and the same events sent by another client, which count for
+// nothing.
 #include <gtest/gtest.h>
 #include <xcb/randr.h>
 #include <xcb/shape.h>
@@ -82,6 +83,12 @@ xcb_generic_event_t Shape(xcb_window_t window, uint8_t shaped) {
     s.response_type = kShape + XCB_SHAPE_NOTIFY, s.affected_window = window, s.shaped = shaped;
     return As(s);
 }
+xcb_generic_event_t OverlayShape(uint8_t shaped, uint16_t width, uint8_t kind = XCB_SHAPE_SK_BOUNDING) {
+    xcb_shape_notify_event_t s{};
+    s.response_type = kShape + XCB_SHAPE_NOTIFY, s.affected_window = kOverlay, s.shaped = shaped;
+    s.shape_kind = kind, s.extents_width = width, s.extents_height = width ? 768 : 0;
+    return As(s);
+}
 xcb_generic_event_t Focus(uint8_t type, xcb_window_t window) {
     xcb_focus_in_event_t f{};
     f.response_type = type, f.event = window, f.mode = XCB_NOTIFY_MODE_NORMAL;
@@ -112,6 +119,12 @@ xcb_generic_event_t Sent(xcb_generic_event_t e) {
     return e;
 }
 
+// The request of the guardian's that the server read last when it made the event.
+xcb_generic_event_t Numbered(xcb_generic_event_t e, uint32_t sequence) {
+    e.full_sequence = sequence;
+    return e;
+}
+
 struct Case {
     const char *what;
     xcb_generic_event_t event;
@@ -119,6 +132,18 @@ struct Case {
     xcb_window_t window;
     bool retake;
 };
+
+template <size_t N>
+void ExpectAll(const guardian::Windows &w, const Case (&cases)[N]) {
+    for (const Case &c : cases) {
+        const guardian::Judgement j = guardian::Judge(w, c.event);
+        EXPECT_EQ(int(j.act), int(c.act)) << c.what;
+        if (c.act != Act::None && c.act != Act::Input && c.act != Act::Error) {
+            EXPECT_EQ(j.window, c.window) << c.what;
+        }
+        EXPECT_EQ(j.retake, c.retake) << c.what;
+    }
+}
 
 TEST(JudgeTest, EachEventMeansWhatTheLockMustDo) {
     const Case cases[] = {
@@ -149,6 +174,17 @@ TEST(JudgeTest, EachEventMeansWhatTheLockMustDo) {
         {"the saver's window mapped", Map(kDrawn, kSaver), Act::None, 0, false},
         {"the cover's own map on the root", Map(kRoot, kCover), Act::None, 0, false},
         {"another window unmapped on the root", Unmap(kRoot, kOther), Act::None, 0, false},
+        // A compositing manager that stops compositing under a full-screen
+        // window unmaps the overlay: drawn goes into the cover, and back.
+        {"the overlay unmapped", Unmap(kRoot, kOverlay), Act::OverlayUnmapped, kDrawn, false},
+        {"the overlay mapped again", Map(kRoot, kOverlay), Act::OverlayMapped, kDrawn, false},
+        {"the overlay shaped to nothing", OverlayShape(1, 0), Act::OverlayCut, kDrawn, false},
+        {"the overlay shaped to less than the screen", OverlayShape(1, 1000), Act::OverlayCut, kDrawn, false},
+        {"the overlay shaped to the whole screen", OverlayShape(1, 1024), Act::OverlayWhole, kDrawn, false},
+        {"the overlay's shape taken off", OverlayShape(0, 0), Act::OverlayWhole, kDrawn, false},
+        {"the overlay's input shape set", OverlayShape(1, 0, XCB_SHAPE_SK_INPUT), Act::None, 0, false},
+        {"the drawn window put into the cover", Reparent(kDrawn, kDrawn, kCover), Act::PutBack, kDrawn, false},
+        {"the drawn window in the overlay", Reparent(kDrawn, kDrawn, kOverlay), Act::None, 0, false},
         {"the focus left the cover", Focus(XCB_FOCUS_OUT, kCover), Act::Retake, kCover, true},
         {"the focus came to the cover", Focus(XCB_FOCUS_IN, kCover), Act::Focused, kCover, false},
         {"the focus left another window", Focus(XCB_FOCUS_OUT, kOther), Act::None, 0, false},
@@ -164,15 +200,54 @@ TEST(JudgeTest, EachEventMeansWhatTheLockMustDo) {
         {"a move sent", Sent(Motion()), Act::None, 0, false},
         {"a focus-in sent", Sent(Focus(XCB_FOCUS_IN, kCover)), Act::None, 0, false},
         {"an unmap sent", Sent(Unmap(kCover, kCover)), Act::None, 0, false},
+        {"an unmap of the overlay sent", Sent(Unmap(kRoot, kOverlay)), Act::None, 0, false},
+        {"a map of the overlay sent", Sent(Map(kRoot, kOverlay)), Act::None, 0, false},
+        {"a shape of the overlay sent", Sent(OverlayShape(1, 0)), Act::None, 0, false},
     };
-    for (const Case &c : cases) {
-        const guardian::Judgement j = guardian::Judge(Lock(), c.event);
-        EXPECT_EQ(int(j.act), int(c.act)) << c.what;
-        if (c.act != Act::None && c.act != Act::Input && c.act != Act::Error) {
-            EXPECT_EQ(j.window, c.window) << c.what;
-        }
-        EXPECT_EQ(j.retake, c.retake) << c.what;
-    }
+    ExpectAll(Lock(), cases);
+}
+
+// While the overlay is unmapped, or shaped to less than the screen, drawn is
+// in the cover, and nothing is above a window raised on the root.
+TEST(JudgeTest, WhileTheOverlayDoesNotShowDrawnIsInTheCover) {
+    guardian::Windows unmapped = Lock(), cut = Lock();
+    unmapped.overlayMapped = false;
+    cut.overlayWhole = false;
+    const Case cases[] = {
+        {"the drawn window in the cover", Reparent(kDrawn, kDrawn, kCover), Act::None, 0, false},
+        {"the drawn window put into the overlay", Reparent(kDrawn, kDrawn, kOverlay), Act::PutBack, kDrawn, false},
+        {"the drawn window reparented", Reparent(kDrawn, kDrawn, kOther), Act::Replace, kDrawn, false},
+        {"another window mapped on the root", Map(kRoot, kOther), Act::Raise, kOther, true},
+        {"another window raised on the root", Configure(kRoot, kOther, 100, 300), Act::Raise, kOther, false},
+        {"another window mapped beside drawn in the cover", Map(kCover, kOther), Act::RaiseDrawn, kOther, false},
+        {"another window mapped in the unmapped overlay", Map(kOverlay, kOther), Act::None, 0, false},
+        {"the overlay mapped again", Map(kRoot, kOverlay), Act::OverlayMapped, kDrawn, false},
+        {"the overlay unmapped once more", Unmap(kRoot, kOverlay), Act::OverlayUnmapped, kDrawn, false},
+        {"a map of the overlay sent", Sent(Map(kRoot, kOverlay)), Act::None, 0, false},
+    };
+    ExpectAll(unmapped, cases);
+    ExpectAll(cut, cases);
+}
+
+// A move of drawn unmaps it and reparents it: what the move itself reports,
+// and what came before it, mean nothing; what comes after it is judged.
+TEST(JudgeTest, TheGuardiansOwnMoveOfDrawnIsNoTamper) {
+    guardian::Windows w = Lock();
+    w.drawnMove = 1000;
+    const Case cases[] = {
+        {"unmapped by the move", Numbered(Unmap(kDrawn, kDrawn), 1000), Act::None, 0, false},
+        {"unmapped before the move", Numbered(Unmap(kDrawn, kDrawn), 999), Act::Reset, kDrawn, true},
+        {"unmapped after the move", Numbered(Unmap(kDrawn, kDrawn), 1001), Act::Reset, kDrawn, true},
+        {"into the cover before the move", Numbered(Reparent(kDrawn, kDrawn, kCover), 999), Act::None, 0, false},
+        {"elsewhere before the move", Numbered(Reparent(kDrawn, kDrawn, kOther), 999), Act::None, 0, false},
+        {"into the cover by another client", Numbered(Reparent(kDrawn, kDrawn, kCover), 1000), Act::PutBack, kDrawn,
+         false},
+        {"elsewhere after the move", Numbered(Reparent(kDrawn, kDrawn, kOther), 1001), Act::Replace, kDrawn, false},
+        {"the cover unmapped then", Numbered(Unmap(kCover, kCover), 1000), Act::Reset, kCover, true},
+    };
+    ExpectAll(w, cases);
+    w.drawnMove = 2;  // the count wrapped since
+    EXPECT_EQ(int(guardian::Judge(w, Numbered(Reparent(kDrawn, kDrawn, kCover), 0xfffffff0u)).act), int(Act::None));
 }
 
 TEST(JudgeTest, WithoutTheOverlayTheCoverIsDrawnIn) {
