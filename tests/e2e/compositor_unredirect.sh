@@ -9,6 +9,7 @@
 . "$(dirname "$0")/../support/e2e_fixture.bash" "$1"
 . "$(dirname "$0")/../support/attack_fixture.bash"
 need picom
+build_probe
 echo "compositing manager                          result"
 
 # A screenshot that shows no desktop; BOX is what is drawn on it.
@@ -28,6 +29,7 @@ dialog_box() {
     [ "$w" != none ] && [ "$w" -gt 150 ] && [ "${h:-0}" -gt 80 ]
 }
 composited() { "$ATTACKER" composited; }
+overlay_hidden() { [ "$("$PROBE" overlay)" = "overlay hidden" ]; }
 
 start_compositor() {
     spawn "$@" >>"$WORK/compositor.log" 2>&1
@@ -50,6 +52,8 @@ row() {
     [ "$when" = after ] || start_compositor "$@"
     start_locker wubrix
     [ "$when" = before ] || { wait_for band_shows 10 || fail "$ROW: no band before the compositor"; start_compositor "$@"; }
+    # The manager stops compositing once it has seen the cover on top.
+    wait_for overlay_hidden 10 || fail "$ROW: $1 kept the overlay shown"
     wait_for band_shows 10 || fail "$ROW: the band does not show: $(tail -1 "$WORK/out.log")"
     FIRST=$BOX
     wait_for band_moved 10 || fail "$ROW: the band does not move ($FIRST)"

@@ -1,5 +1,5 @@
 /* A second X client for the end-to-end scripts, and a reader of another
-   process's memory. Compiled by the scripts themselves (cc, libX11, libXcomposite, libXfixes, libXtst).
+   process's memory. Compiled by the scripts themselves (cc, libX11, libXext, libXcomposite, libXfixes, libXtst).
 
    probe watch SECONDS     a window of its own, mapped and given the focus:
                            counts the key presses and button presses it
@@ -25,13 +25,17 @@
                            moves, with XSendEvent, to every window of
                            another client on the root and in the
                            compositing overlay and to their children;
-                           prints "sent N windows" */
+                           prints "sent N windows"
+   probe overlay           prints "overlay shown" when the compositing overlay
+                           is mapped and its bounding shape covers the
+                           screen, else "overlay hidden" */
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -277,6 +281,25 @@ static int Send(const char *text) {
     return 0;
 }
 
+// Whether the compositing manager shows its overlay over the whole screen
+// (a manager that stops compositing unmaps it, or shapes it to nothing).
+static int ShowOverlay(void) {
+    Display *d = XOpenDisplay(NULL);
+    if (!d) return 1;
+    Window root = DefaultRootWindow(d), overlay = XCompositeGetOverlayWindow(d, root);
+    XWindowAttributes a;
+    XGetWindowAttributes(d, overlay, &a);
+    int shaped, x, y, clipShaped, cx, cy;
+    unsigned w, h, cw, ch;
+    XShapeQueryExtents(d, overlay, &shaped, &x, &y, &w, &h, &clipShaped, &cx, &cy, &cw, &ch);
+    const int whole = !shaped || (x == 0 && y == 0 && w == (unsigned)DisplayWidth(d, DefaultScreen(d)) &&
+                                  h == (unsigned)DisplayHeight(d, DefaultScreen(d)));
+    printf("overlay %s\n", a.map_state != IsUnmapped && whole ? "shown" : "hidden");
+    XCompositeReleaseOverlayWindow(d, root);
+    XCloseDisplay(d);
+    return 0;
+}
+
 int main(int argc, char **argv) {
     if (argc == 3 && strcmp(argv[1], "watch") == 0) return Watch(atof(argv[2]));
     if (argc == 3 && strcmp(argv[1], "hold") == 0) return Hold(atof(argv[2]));
@@ -286,6 +309,7 @@ int main(int argc, char **argv) {
     if (argc == 4 && strcmp(argv[1], "window") == 0) return MapAbove(argv[2], atof(argv[3]));
     if (argc == 3 && strcmp(argv[1], "flood") == 0) return Flood(atoi(argv[2]));
     if (argc == 3 && strcmp(argv[1], "send") == 0) return Send(argv[2]);
+    if (argc == 2 && strcmp(argv[1], "overlay") == 0) return ShowOverlay();
     fprintf(stderr,
             "usage: probe watch SECONDS | hold SECONDS | close WINDOW | cursor | scan PID TEXT |"
             " window override|managed SECONDS | flood COUNT | send TEXT\n");

@@ -282,7 +282,7 @@ nudge_pointer() { xdotool mousemove_relative -- 30 20; }
 # Builds the small X client of the security and fault tests; PROBE is it.
 build_probe() {
     PROBE=$WORK/probe
-    cc -O1 -o "$PROBE" "$(dirname "${BASH_SOURCE[0]}")/../e2e/security_probe.c" -lX11 -lXcomposite -lXfixes -lXtst ||
+    cc -O1 -o "$PROBE" "$(dirname "${BASH_SOURCE[0]}")/../e2e/security_probe.c" -lX11 -lXext -lXcomposite -lXfixes -lXtst ||
         fail "cannot build the X probe"
 }
 
