@@ -243,10 +243,9 @@ void OverlayState() {
     std::free(a);
     if (Lock.shapeEvent < 0) return;
     xcb_shape_query_extents_reply_t *e = xcb_shape_query_extents_reply(X, shape, nullptr);
-    Lock.overlayWhole =
-        !e || !e->bounding_shaped ||
-        (e->bounding_shape_extents_x == 0 && e->bounding_shape_extents_y == 0 &&
-         e->bounding_shape_extents_width == Lock.width && e->bounding_shape_extents_height == Lock.height);
+    Lock.overlayWhole = !e || !e->bounding_shaped ||
+                        RightPlace(Lock, e->bounding_shape_extents_x, e->bounding_shape_extents_y,
+                                   e->bounding_shape_extents_width, e->bounding_shape_extents_height, 0);
     std::free(e);
 }
 

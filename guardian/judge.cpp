@@ -10,10 +10,6 @@ namespace {
 
 bool Ours(const Windows &w, xcb_window_t x) { return x && (x == w.cover || x == w.drawn); }
 
-bool RightPlace(const Windows &w, int x, int y, int width, int height, int border) {
-    return x == 0 && y == 0 && width == w.width && height == w.height && border == 0;
-}
-
 xcb_window_t ParentOf(const Windows &w, xcb_window_t x) { return x == w.cover ? w.root : DrawnParent(w); }
 
 // How an event stands to the guardian's last move of drawn, which unmaps
@@ -46,7 +42,6 @@ Judgement OwnChange(const Windows &w, const xcb_generic_event_t &e, uint8_t type
         if (SinceMove(w, e) < 0) break;
         if (r.parent == w.cover || r.parent == w.overlay) return {Act::PutBack, r.window, false};
         return {Act::Replace, r.window, false};
-        break;
     }
     case XCB_CONFIGURE_NOTIFY: {
         const auto &c = reinterpret_cast<const xcb_configure_notify_event_t &>(e);

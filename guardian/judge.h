@@ -65,6 +65,11 @@ struct Judgement {
 
 Judgement Judge(const Windows &w, const xcb_generic_event_t &e);
 
+// A window's place is the whole screen's, without a border.
+inline bool RightPlace(const Windows &w, int x, int y, int width, int height, int border) {
+    return x == 0 && y == 0 && width == w.width && height == w.height && border == 0;
+}
+
 // Where drawn belongs: in the overlay while it shows the whole screen, else
 // in the cover.
 inline xcb_window_t DrawnParent(const Windows &w) {

@@ -8,9 +8,10 @@
 // watched window does), and a put asks for the server's completion event
 // only when half the pool waits on puts that no event has passed yet, so
 // that one comes when nothing else does. Those events are read when the
-// next present comes, not when they come, so they wake nobody. When no segment is known to be free, the band goes
-// through the connection instead, without waiting. A band of rows that is
-// all black is a filled rectangle (the first clear, a closed prompt).
+// next present comes, not when they come, so they wake nobody. When no
+// segment is known to be free, the band goes through the connection
+// instead, without waiting. A band of rows that is all black is a filled
+// rectangle (the first clear, a closed prompt).
 // Without shared memory every band goes through the connection.
 //
 // The window the surface is drawn in is watched for damage: every drawing
